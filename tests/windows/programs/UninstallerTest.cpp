@@ -56,69 +56,69 @@ std::string ListText(const std::vector<std::string>& lines) {
 class UninstallerTest : public testing::Test {
  protected:
   void SetUp() override {
-    root_ = TestFolder("uninstall");
-    install_ = root_ + "Pelmora P2P\\";
-    data_ = ShellFolder(CSIDL_LOCAL_APPDATA) + "\\Pelmora P2P\\";
-    startMenu_ = ShellFolder(CSIDL_PROGRAMS) + "\\Pelmora P2P\\";
-    link_ = ShellFolder(CSIDL_DESKTOPDIRECTORY) + "\\Pelmora P2P.Lnk";
-    CreateDirectoryA(install_.c_str(), nullptr);
-    uninstaller_ = install_ + "Uninstall.Exe";
-    ASSERT_TRUE(CopyFileA((BuildFolder() + "programs\\Uninstall.exe").c_str(), uninstaller_.c_str(), FALSE));
+    FRoot = TestFolder("uninstall");
+    FInstall = FRoot + "Pelmora P2P\\";
+    FData = ShellFolder(CSIDL_LOCAL_APPDATA) + "\\Pelmora P2P\\";
+    FStartMenu = ShellFolder(CSIDL_PROGRAMS) + "\\Pelmora P2P\\";
+    FLink = ShellFolder(CSIDL_DESKTOPDIRECTORY) + "\\Pelmora P2P.Lnk";
+    CreateDirectoryA(FInstall.c_str(), nullptr);
+    FUninstaller = FInstall + "Uninstall.Exe";
+    ASSERT_TRUE(CopyFileA((BuildFolder() + "programs\\Uninstall.exe").c_str(), FUninstaller.c_str(), FALSE));
   }
   void TearDown() override {
     // Whatever a test left behind.
     RegDeleteTreeA(HKEY_LOCAL_MACHINE, system_state::kUninstallKey);
-    for (const std::string& key : keys_) RegDeleteTreeA(HKEY_LOCAL_MACHINE, key.c_str());
+    for (const std::string& key : FKeys) RegDeleteTreeA(HKEY_LOCAL_MACHINE, key.c_str());
     std::error_code ignored;
-    for (const std::string& folder : {root_, data_, startMenu_}) std::filesystem::remove_all(folder, ignored);
-    DeleteFileA(link_.c_str());
+    for (const std::string& folder : {FRoot, FData, FStartMenu}) std::filesystem::remove_all(folder, ignored);
+    DeleteFileA(FLink.c_str());
   }
 
   // The product's files, shortcuts and entry, and the list that the installer writes for them.
   void Install(const std::string& dataDir, bool desktop = true) {
     CreateDirectoryA(dataDir.c_str(), nullptr);
-    CreateDirectoryA(startMenu_.c_str(), nullptr);
+    CreateDirectoryA(FStartMenu.c_str(), nullptr);
     MakeKey(system_state::kUninstallKey);
-    for (const std::string& file : {install_ + "Pelmora.Exe", install_ + "PMInst.dat", dataDir + "Pelmora.dat",
-                                    startMenu_ + "Pelmora P2P.Lnk", startMenu_ + "Pelmora P2P Help.Lnk"})
+    for (const std::string& file : {FInstall + "Pelmora.Exe", FInstall + "PMInst.dat", dataDir + "Pelmora.dat",
+                                    FStartMenu + "Pelmora P2P.Lnk", FStartMenu + "Pelmora P2P Help.Lnk"})
       Touch(file);
-    if (desktop) Touch(link_);
-    list_ = RemovalListLines(dataDir, install_, dataDir, desktop);
-    WriteList(ListText(list_));
+    if (desktop) Touch(FLink);
+    FList = RemovalListLines(dataDir, FInstall, dataDir, desktop);
+    WriteList(ListText(FList));
   }
-  void WriteList(const std::string& text) { std::ofstream(install_ + "UnInstall.dat", std::ios::binary) << text; }
+  void WriteList(const std::string& text) { std::ofstream(FInstall + "UnInstall.dat", std::ios::binary) << text; }
   bool ProductIsInPlace() const {
-    return Exists(install_ + "Pelmora.Exe") && Exists(uninstaller_) && Exists(install_ + "UnInstall.dat") &&
-           Exists(startMenu_ + "Pelmora P2P.Lnk") && Exists(link_) && KeyExists(system_state::kUninstallKey);
+    return Exists(FInstall + "Pelmora.Exe") && Exists(FUninstaller) && Exists(FInstall + "UnInstall.dat") &&
+           Exists(FStartMenu + "Pelmora P2P.Lnk") && Exists(FLink) && KeyExists(system_state::kUninstallKey);
   }
 
-  std::string root_, install_, data_, startMenu_, link_, uninstaller_;
-  std::vector<std::string> list_, keys_;
+  std::string FRoot, FInstall, FData, FStartMenu, FLink, FUninstaller;
+  std::vector<std::string> FList, FKeys;
 };
 
 TEST_F(UninstallerTest, QuietRunRemovesTheProductAndNothingElse) {
-  Install(data_);
-  for (const char* file : {"a.PCF", "b.dat", "c.PTH", "Pelmora.data", "keep.txt"}) Touch(data_ + file);
+  Install(FData);
+  for (const char* file : {"a.PCF", "b.dat", "c.PTH", "Pelmora.data", "keep.txt"}) Touch(FData + file);
   const std::string other = ShellFolder(CSIDL_DESKTOPDIRECTORY) + "\\Other.Lnk";
   Touch(other);
   const std::string otherKey = std::string(kUninstallKeyPrefix) + "Pelmora P2P other";
-  keys_ = {otherKey};
+  FKeys = {otherKey};
   MakeKey(otherKey);
 
-  Program uninstall(uninstaller_, "/quiet");
+  Program uninstall(FUninstaller, "/quiet");
   ASSERT_TRUE(uninstall.Started());
   EXPECT_EQ(uninstall.WaitForExit(20000), 1) << "the data folder keeps an unlisted file, which is reported";
 
-  for (const std::string& gone : {data_ + "a.PCF", data_ + "b.dat", data_ + "c.PTH", data_ + "Pelmora.dat",
-                                  install_ + "Pelmora.Exe", install_ + "PMInst.dat", link_})
+  for (const std::string& gone : {FData + "a.PCF", FData + "b.dat", FData + "c.PTH", FData + "Pelmora.dat",
+                                  FInstall + "Pelmora.Exe", FInstall + "PMInst.dat", FLink})
     EXPECT_FALSE(Exists(gone)) << gone;
-  EXPECT_FALSE(Exists(startMenu_));
+  EXPECT_FALSE(Exists(FStartMenu));
   EXPECT_FALSE(KeyExists(system_state::kUninstallKey));
   // The uninstaller's own file, its list and their folder go once it has ended.
-  EXPECT_TRUE(WaitUntil([&] { return !Exists(install_); }, 20000)) << "the installation folder is still there";
-  EXPECT_FALSE(Exists(uninstaller_));
+  EXPECT_TRUE(WaitUntil([&] { return !Exists(FInstall); }, 20000)) << "the installation folder is still there";
+  EXPECT_FALSE(Exists(FUninstaller));
 
-  for (const std::string& kept : {data_ + "keep.txt", data_ + "Pelmora.data", other}) EXPECT_TRUE(Exists(kept)) << kept;
+  for (const std::string& kept : {FData + "keep.txt", FData + "Pelmora.data", other}) EXPECT_TRUE(Exists(kept)) << kept;
   EXPECT_TRUE(KeyExists(otherKey));
   DeleteFileA(other.c_str());
 }
@@ -126,30 +126,30 @@ TEST_F(UninstallerTest, QuietRunRemovesTheProductAndNothingElse) {
 // Without a per-user data folder the client's data went to the folder the user chose, which
 // also holds the user's own files of the client's kinds.
 TEST_F(UninstallerTest, WhereTheDataFolderIsTheInstallationFolderOnlyTheClientsFilesGo) {
-  Install(install_);
-  for (const char* file : {"thesis.dat", "game.pth", "notes.PCF"}) Touch(install_ + file, "the user's own");
+  Install(FInstall);
+  for (const char* file : {"thesis.dat", "game.pth", "notes.PCF"}) Touch(FInstall + file, "the user's own");
 
-  Program uninstall(uninstaller_, "/quiet");
+  Program uninstall(FUninstaller, "/quiet");
   EXPECT_EQ(uninstall.WaitForExit(20000), 1) << "the folder keeps the user's files, which is reported";
   for (const char* file : {"thesis.dat", "game.pth", "notes.PCF"})
-    EXPECT_EQ(ReadAll(install_ + file), "the user's own") << file;
-  for (const char* file : {"Pelmora.Exe", "PMInst.dat", "Pelmora.dat"}) EXPECT_FALSE(Exists(install_ + file)) << file;
+    EXPECT_EQ(ReadAll(FInstall + file), "the user's own") << file;
+  for (const char* file : {"Pelmora.Exe", "PMInst.dat", "Pelmora.dat"}) EXPECT_FALSE(Exists(FInstall + file)) << file;
   // The uninstaller and its list go one after the other once it has ended.
-  EXPECT_TRUE(WaitUntil([&] { return !Exists(uninstaller_) && !Exists(install_ + "UnInstall.dat"); }, 20000))
+  EXPECT_TRUE(WaitUntil([&] { return !Exists(FUninstaller) && !Exists(FInstall + "UnInstall.dat"); }, 20000))
       << "the uninstaller or its list is still there";
   EXPECT_FALSE(KeyExists(system_state::kUninstallKey));
 }
 
 TEST_F(UninstallerTest, AListThatNamesAnythingOutsideTheProductIsRefusedAndNothingIsTouched) {
-  Install(data_);
-  const std::string victimDir = root_ + "victimdir\\";
+  Install(FData);
+  const std::string victimDir = FRoot + "victimdir\\";
   CreateDirectoryA(victimDir.c_str(), nullptr);
-  const std::vector<std::string> victims = {root_ + "victim.txt", victimDir + "a.txt", install_ + "thesis.dat",
-                                            data_ + "sub\\x.dat"};
-  CreateDirectoryA((data_ + "sub").c_str(), nullptr);
+  const std::vector<std::string> victims = {FRoot + "victim.txt", victimDir + "a.txt", FInstall + "thesis.dat",
+                                            FData + "sub\\x.dat"};
+  CreateDirectoryA((FData + "sub").c_str(), nullptr);
   for (const std::string& victim : victims) Touch(victim);
   const std::string otherKey = std::string(kUninstallKeyPrefix) + "Other Product";
-  keys_ = {otherKey};
+  FKeys = {otherKey};
   MakeKey(otherKey);
   const std::string otherMenu = ShellFolder(CSIDL_PROGRAMS) + "\\Other Product\\";
   CreateDirectoryA(otherMenu.c_str(), nullptr);
@@ -159,13 +159,13 @@ TEST_F(UninstallerTest, AListThatNamesAnythingOutsideTheProductIsRefusedAndNothi
     const char* name;
     std::string text;
   };
-  const std::string list = ListText(list_);
+  const std::string list = ListText(FList);
   const Case cases[] = {
-      {"a file elsewhere", list + "<F" + root_ + "victim.txt>\r\n"},
-      {"a file first", "Pelmora P2P\r\n<F" + root_ + "victim.txt>\r\n" + list.substr(list.find("\r\n") + 2)},
+      {"a file elsewhere", list + "<F" + FRoot + "victim.txt>\r\n"},
+      {"a file first", "Pelmora P2P\r\n<F" + FRoot + "victim.txt>\r\n" + list.substr(list.find("\r\n") + 2)},
       {"all files of a folder", list + "<P" + victimDir + "*>\r\n"},
-      {"a mask in the installation folder", list + "<P" + install_ + "*.DAT>\r\n"},
-      {"a mask below the data folder", list + "<P" + data_ + "sub\\*.DAT>\r\n"},
+      {"a mask in the installation folder", list + "<P" + FInstall + "*.DAT>\r\n"},
+      {"a mask below the data folder", list + "<P" + FData + "sub\\*.DAT>\r\n"},
       {"another folder", list + "<E" + victimDir + ">\r\n"},
       {"another product's entry", list + "<R" + otherKey + ">\r\n"},
       {"another start-menu folder", list + "<SOther Product>\r\n"},
@@ -175,7 +175,7 @@ TEST_F(UninstallerTest, AListThatNamesAnythingOutsideTheProductIsRefusedAndNothi
   };
   for (const Case& c : cases) {
     WriteList(c.text);
-    Program uninstall(uninstaller_, "/quiet");
+    Program uninstall(FUninstaller, "/quiet");
     EXPECT_EQ(uninstall.WaitForExit(20000), 2) << c.name;
     for (const std::string& victim : victims) EXPECT_TRUE(Exists(victim)) << c.name << ": " << victim;
     EXPECT_TRUE(KeyExists(otherKey)) << c.name;
@@ -186,54 +186,54 @@ TEST_F(UninstallerTest, AListThatNamesAnythingOutsideTheProductIsRefusedAndNothi
   std::filesystem::remove_all(otherMenu, ignored);
 
   // Asked interactively, the user is told which line and why, before any question.
-  WriteList(list + "<F" + root_ + "victim.txt>\r\n");
-  Program uninstall(uninstaller_, "");
+  WriteList(list + "<F" + FRoot + "victim.txt>\r\n");
+  Program uninstall(FUninstaller, "");
   const ShownMessageBox box = WaitForMessageBox(uninstall.Id(), kPatientMs);
   ASSERT_TRUE(box) << "no message";
   const std::string& text = box.Text;
-  EXPECT_NE(text.find("UnInstall.dat, line 19: " + root_ + "victim.txt is not a file of Pelmora P2P"), std::string::npos)
+  EXPECT_NE(text.find("UnInstall.dat, line 19: " + FRoot + "victim.txt is not a file of Pelmora P2P"), std::string::npos)
       << text;
   EXPECT_NE(text.find("nothing was removed"), std::string::npos) << text;
   AnswerMessageBox(box, IDOK, kPatientMs);
   EXPECT_EQ(uninstall.WaitForExit(kPatientMs), 2);
-  EXPECT_TRUE(Exists(root_ + "victim.txt"));
+  EXPECT_TRUE(Exists(FRoot + "victim.txt"));
 }
 
 TEST_F(UninstallerTest, WhileTheClientRunsNothingIsRemoved) {
-  Install(data_);
-  ASSERT_TRUE(CopyFileA((BuildFolder() + "programs\\Pelmora.exe").c_str(), (install_ + "Pelmora.Exe").c_str(), FALSE));
-  Program client(install_ + "Pelmora.Exe", "");
+  Install(FData);
+  ASSERT_TRUE(CopyFileA((BuildFolder() + "programs\\Pelmora.exe").c_str(), (FInstall + "Pelmora.Exe").c_str(), FALSE));
+  Program client(FInstall + "Pelmora.Exe", "");
   ASSERT_NE(client.WaitForWindow("PelmoraP2PClient", kPatientMs), nullptr) << "the client did not start";
 
   {
-    Program uninstall(uninstaller_, "");
+    Program uninstall(FUninstaller, "");
     const ShownMessageBox question = WaitForMessageBox(uninstall.Id(), kPatientMs);
     ASSERT_TRUE(question) << "no question";
     ASSERT_TRUE(AnswerMessageBox(question, IDYES, kPatientMs)) << "the question stays";
     const ShownMessageBox box = WaitForMessageBox(uninstall.Id(), kPatientMs);
     ASSERT_TRUE(box) << "no message about the running client";
     const std::string& text = box.Text;
-    EXPECT_EQ(text.rfind("Pelmora P2P cannot be removed while it is running (" + install_ + "Pelmora.Exe: ", 0), 0u)
+    EXPECT_EQ(text.rfind("Pelmora P2P cannot be removed while it is running (" + FInstall + "Pelmora.Exe: ", 0), 0u)
         << text;
     EXPECT_NE(text.find("\rClose Pelmora P2P and start the uninstall again; nothing was removed."), std::string::npos)
         << text;
     AnswerMessageBox(box, IDOK, kPatientMs);
     EXPECT_EQ(uninstall.WaitForExit(kPatientMs), 4);
   }
-  Program quiet(uninstaller_, "/quiet");
+  Program quiet(FUninstaller, "/quiet");
   EXPECT_EQ(quiet.WaitForExit(kPatientMs), 4);
   EXPECT_TRUE(ProductIsInPlace());
-  EXPECT_TRUE(Exists(data_ + "Pelmora.dat"));
-  EXPECT_TRUE(Exists(startMenu_ + "Pelmora P2P Help.Lnk"));
+  EXPECT_TRUE(Exists(FData + "Pelmora.dat"));
+  EXPECT_TRUE(Exists(FStartMenu + "Pelmora P2P Help.Lnk"));
 }
 
 TEST_F(UninstallerTest, DamagedListIsRefusedWithAMessageAndNothingIsTouched) {
-  const std::string victim = root_ + "victim.txt";
-  Install(data_);
+  const std::string victim = FRoot + "victim.txt";
+  Install(FData);
   Touch(victim);
-  WriteList("Pelmora P2P\r\n<F" + install_ + "Pelmora.Exe>\r\n<F" + install_ + "..\\victim.txt>\r\n");
+  WriteList("Pelmora P2P\r\n<F" + FInstall + "Pelmora.Exe>\r\n<F" + FInstall + "..\\victim.txt>\r\n");
 
-  Program uninstall(uninstaller_, "");
+  Program uninstall(FUninstaller, "");
   const ShownMessageBox box = WaitForMessageBox(uninstall.Id(), kPatientMs);
   ASSERT_TRUE(box) << "no message";
   const std::string& text = box.Text;
@@ -242,13 +242,13 @@ TEST_F(UninstallerTest, DamagedListIsRefusedWithAMessageAndNothingIsTouched) {
   AnswerMessageBox(box, IDOK, kPatientMs);
   EXPECT_EQ(uninstall.WaitForExit(kPatientMs), 2);
   EXPECT_TRUE(Exists(victim));
-  EXPECT_TRUE(Exists(install_ + "Pelmora.Exe")) << "valid lines before the bad one are not carried out either";
-  EXPECT_TRUE(Exists(uninstaller_));
+  EXPECT_TRUE(Exists(FInstall + "Pelmora.Exe")) << "valid lines before the bad one are not carried out either";
+  EXPECT_TRUE(Exists(FUninstaller));
 }
 
 TEST_F(UninstallerTest, AnsweringNoRemovesNothing) {
-  Install(data_);
-  Program uninstall(uninstaller_, "");
+  Install(FData);
+  Program uninstall(FUninstaller, "");
   const ShownMessageBox box = WaitForMessageBox(uninstall.Id(), kPatientMs);
   ASSERT_TRUE(box) << "no question";
   EXPECT_EQ(box.Text, "Do you want to remove Pelmora P2P and all of its components?");
@@ -258,16 +258,16 @@ TEST_F(UninstallerTest, AnsweringNoRemovesNothing) {
 }
 
 TEST_F(UninstallerTest, MissingListIsReportedInQuietMode) {
-  Program uninstall(uninstaller_, "/quiet");
+  Program uninstall(FUninstaller, "/quiet");
   EXPECT_EQ(uninstall.WaitForExit(kPatientMs), 2);
-  EXPECT_TRUE(Exists(uninstaller_));
+  EXPECT_TRUE(Exists(FUninstaller));
 }
 
 // The clean-up switch acts only for a copy in a clean-up folder of the temporary folder.
 TEST_F(UninstallerTest, TheInstalledUninstallerIgnoresTheCleanUpSwitch) {
-  Install(data_);
-  Touch(install_ + "Cleanup.dat", "Pelmora P2P\r\n<F" + install_ + "Uninstall.Exe>\r\n<F" + install_ + "UnInstall.dat>\r\n");
-  Program cleanup(uninstaller_, "/cleanup 1 1");
+  Install(FData);
+  Touch(FInstall + "Cleanup.dat", "Pelmora P2P\r\n<F" + FInstall + "Uninstall.Exe>\r\n<F" + FInstall + "UnInstall.dat>\r\n");
+  Program cleanup(FUninstaller, "/cleanup 1 1");
   EXPECT_EQ(cleanup.WaitForExit(kPatientMs), 2);
   EXPECT_TRUE(ProductIsInPlace());
 }
