@@ -67,6 +67,8 @@ TEST(DisplayScaleTest, TheWindowTakesTheDisplaysScaleOrTheLargestThatFitsTheWork
       {"125 % that just fits", 120, {6, 36}, {981, 672}, 120},
       {"125 % one pixel too narrow", 120, {6, 36}, {980, 672}, 119},
       {"a work area smaller than the design", 144, {6, 34}, {640, 480}, 96},
+      {"a display below the designs' scale", 72, {6, 25}, {1920, 1200}, 96},
+      {"a display below the designs' scale on a small screen", 72, {6, 25}, {640, 480}, 96},
   };
   for (const Case& c : cases) EXPECT_EQ(LayoutDpi(c.DisplayDpi, design, c.Frame, c.WorkArea), c.Dpi) << c.What;
 }

@@ -42,6 +42,17 @@ TEST(RunRecordTest, ItsTextReadsBackToTheSameRecordWhateverTheValuesHold) {
   EXPECT_EQ(ParseRunRecord(text).InstallDir(), "C:\\Apps\\Pelmora P2P\\");
 }
 
+TEST(RunRecordTest, EveryByteValueOfEveryFieldReadsBack) {
+  std::string everyByte;
+  for (int value = 0; value < 256; ++value) everyByte += static_cast<char>(value);
+  TRunRecord record;
+  record.Add({TRunEntryKind::ReplacedValue, "K" + everyByte, "N" + everyByte, everyByte});
+  EXPECT_EQ(ParseRunRecord(RunRecordText(record)).Entries, record.Entries);
+  // Escapes are read in either case of their hexadecimal digits.
+  EXPECT_EQ(ParseRunRecord("Pelmora P2P run\r\n<NC:\\A%7c%7C%fF%Af>\r\n").Entries.front().Target,
+            "C:\\A||\xFF\xAF");
+}
+
 TEST(RunRecordTest, SettingAKindOfWhichThereIsOneReplacesIt) {
   TRunRecord record = Sample();
   record.Set(TRunEntryKind::Step, "Uninstaller");
@@ -120,6 +131,21 @@ TEST(RunRecordTest, UndoingKeepsWhatCouldNotBeUndoneAndSaysWhy) {
   EXPECT_EQ(record.ChangesNewestFirst(),
             (std::vector<TRunEntry>{{TRunEntryKind::NewFile, "C:\\Apps\\Pelmora P2P\\Pelmora.Exe", {}, {}}}));
   EXPECT_EQ(record.Kind(), "installation");
+}
+
+TEST(RunRecordTest, WhatCouldNotBeUndoneKeepsItsOrderForTheNextUndo) {
+  TRunRecord record = Sample();
+  UndoChanges(record, [](const TRunEntry& change) {
+    if (change.Target.rfind("C:\\Apps\\", 0) == 0 && change.Kind != TRunEntryKind::MovedAside)
+      throw Exception("Access denied.");
+  });
+  // The file inside a folder comes before the folder, as it did when the run made them.
+  EXPECT_EQ(record.ChangesNewestFirst(),
+            (std::vector<TRunEntry>{{TRunEntryKind::NewFile, "C:\\Apps\\Pelmora P2P\\Pelmora.Exe", {}, {}},
+                                    {TRunEntryKind::MadeFolder, "C:\\Apps\\Pelmora P2P\\", {}, {}},
+                                    {TRunEntryKind::MadeFolder, "C:\\Apps\\", {}, {}}}));
+  EXPECT_EQ(record.Kind(), "installation");
+  EXPECT_EQ(record.InstallDir(), "C:\\Apps\\Pelmora P2P\\");
 }
 
 TEST(RunRecordTest, TemporaryAndKeptFilesAreNamedAfterTheirFileBesideIt) {

@@ -41,7 +41,7 @@ TEST(TextTest, ZeroPaddedWritesWhatPrintfWrites) {
   const struct {
     unsigned Value;
     int Width;
-  } cases[] = {{0, 2}, {7, 2}, {42, 2}, {42, 3}, {2026, 4}, {999, 3}, {12345, 4}, {0, 1}, {4294967295u, 2}};
+  } cases[] = {{0, 2}, {7, 2}, {42, 2}, {42, 3}, {2026, 4}, {999, 3}, {12345, 4}, {0, 1}, {0, 0}, {5, 0}, {4294967295u, 2}};
   for (const auto& c : cases) {
     char expected[32];
     std::snprintf(expected, sizeof expected, "%0*u", c.Width, c.Value);
