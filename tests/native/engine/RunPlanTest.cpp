@@ -366,6 +366,48 @@ TEST_F(InstallationPlanTest, ARunCutOffAtAnyPointIsUndoneFromItsRecord) {
   }
 }
 
+TEST_F(InstallationPlanTest, TheUndoCountsTheChangesItUndid) {
+  std::size_t changes = 0;
+  FActions.Fault = [&](const std::string& action, const std::string&) {
+    if (action != "WriteWholeFile") return;
+    changes = ParseRunRecord(FSystem.Record).ChangesNewestFirst().size();
+    throw EInOutError(112);
+  };
+  EXPECT_EQ(Run(), "I/O error 112");
+  ASSERT_GT(changes, 10u);
+  EXPECT_EQ(FJournal.Lines.back(), "Undo done: " + std::to_string(changes) + " changes undone");
+}
+
+// Each step is in the record before it changes anything, so that a run cut off between two
+// changes is reported in the step it was in.
+TEST_F(InstallationPlanTest, EveryStepIsRecordedOnItsOwnBeforeItsFirstChange) {
+  FSystem.Saves.clear();
+  ASSERT_EQ(Run(), "");
+  std::vector<std::string> started;
+  for (std::size_t save = 0; save + 1 < FSystem.Saves.size(); ++save) {
+    const std::string& beforeText = FSystem.Saves[save].Record;
+    const TRunRecord after = ParseRunRecord(FSystem.Saves[save + 1].Record);
+    const TRunRecord before = beforeText.empty() ? TRunRecord{} : ParseRunRecord(beforeText);
+    if (after.Step() == before.Step()) continue;
+    started.push_back(after.Step());
+    EXPECT_EQ(after.ChangesNewestFirst(), before.ChangesNewestFirst()) << "the save that starts " << after.Step();
+  }
+  std::vector<std::string> steps;
+  for (const TPlanStep& step : Plan().Steps) steps.push_back(step.Name);
+  EXPECT_EQ(started, steps);
+}
+
+TEST_F(InstallationPlanTest, ARunOverAnEarlierInstallationEndsWithoutItsOldDataFilesAndBackup) {
+  ASSERT_EQ(Run(), "");
+  for (const char* name : {"pelmora.dat", "pelmora.bak"}) FMachine.Files[Lower(kInstallDir + name)] = "earlier";
+  FInstallDir = "C:\\Program Files\\Pelmora P2P";
+  ASSERT_EQ(Run(), "");
+  EXPECT_FALSE(FMachine.HasFile(kInstallDir + "pelmora.dat"));
+  EXPECT_FALSE(FMachine.HasFile(kInstallDir + "pelmora.bak"));
+  for (const auto& [path, content] : FMachine.Files)
+    EXPECT_EQ(path.find(".old"), std::string::npos) << path << " was kept after the run";
+}
+
 class UpgradePlanTest : public testing::Test {
  protected:
   void SetUp() override {
