@@ -23,6 +23,7 @@
 #include "engine/GB_PelmoraP2P_exe.h"
 #include "engine/GB_Uninstall_exe.h"
 #include "core/RemovalList.h"
+#include "tests/common/DamagedInstaller.h"
 #include "tests/common/SystemState.h"
 #include "tests/driver/ClientWindow.h"
 #include "tests/e2e/RoadTest.h"
@@ -305,7 +306,8 @@ INSTANTIATE_TEST_SUITE_P(EachFile, FullDiskRoadTest, testing::ValuesIn(kFullDisk
                            return name;
                          });
 
-// A copy of the installer in which one byte of a program's stored stream is changed.
+// A copy of the installer in which one byte of a program's stored stream is changed, its stored
+// checksum with it.
 struct DamagedPayloadCase {
   const char* File;
   TPayload (*Payload)();
@@ -325,14 +327,11 @@ class DamagedPayloadRoadTest : public RoadTest, public testing::WithParamInterfa
     CleanInstallationPlaces();
     fs::create_directories(FBase);
     FBefore = TakeSnapshot(Places());
-    std::string installer = ReadFile(BuildFolder() + "Install_Pelmora.exe");
-    // The stored table lies in the installer as it is: its leading bytes find it.
-    const TPayload payload = GetParam().Payload();
-    const std::string leading(reinterpret_cast<const char*>(payload.Blocks), 256);
-    const std::size_t at = installer.find(leading);
-    ASSERT_NE(at, std::string::npos) << "the stored stream of " << GetParam().File << " is not in the installer";
-    ASSERT_EQ(installer.find(leading, at + 1), std::string::npos) << "the stored stream is there twice";
-    installer[at + static_cast<std::size_t>(payload.C / 2)] ^= 0x55;
+    // A damage that the start's check of the payloads cannot see: the run's unpacking finds it.
+    const std::string installer = damaged_installer::WithPayloadDamaged(
+        ReadFile(BuildFolder() + "Install_Pelmora.exe"), GetParam().Payload(), damaged_installer::TSum::Matching);
+    ASSERT_FALSE(installer.empty()) << "the stored stream of " << GetParam().File
+                                    << " or its checksum is not in the installer once";
     std::ofstream(InstallerPath(), std::ios::binary) << installer;
     RoadTest::SetUp();
   }
