@@ -25,6 +25,7 @@
 #include "core/RemovalList.h"
 #include "tests/common/DamagedInstaller.h"
 #include "tests/common/SystemState.h"
+#include "tests/common/UninstallEntryCheck.h"
 #include "tests/driver/ClientWindow.h"
 #include "tests/e2e/RoadTest.h"
 
@@ -615,9 +616,16 @@ TEST_F(ReadOnlyStartMenuUpgradeRoadTest, TheShortcutsArePassedOverAndTheUpgradeE
   EXPECT_TRUE(ReadFile(FInstallDir + "Pelmora.Exe") == ReadFile(BuildFolder() + "programs\\Pelmora.exe"));
   EXPECT_TRUE(ReadFile(FInstallDir + "Uninstall.Exe") == ReadFile(BuildFolder() + "programs\\Uninstall.exe"));
   EXPECT_TRUE(fs::is_empty(kReadOnlyPrograms));
+  // The entry is renewed: its size is what the upgraded installation holds, without the start
+  // menu it could not write to.
+  const std::vector<std::string> installed = {FInstallDir, ShellFolder(CSIDL_LOCAL_APPDATA) + "\\Pelmora P2P",
+                                              ShellFolder(CSIDL_DESKTOPDIRECTORY) + "\\Pelmora P2P.Lnk"};
+  Snapshot expected = FBefore;
+  expected.Entries["HKLM\\" + std::string(kUninstallKey) + "\\EstimatedSize"] =
+      "dword:" + std::to_string(EstimatedSizeValue(BytesBelow(installed)).Number);
   MoveTheProgramsFolderTo(FProgramsSetting);
   FMoved = false;
-  EXPECT_EQ(TakeSnapshot(ProductPlaces()), FBefore) << "the earlier shortcuts, data or entry changed";
+  EXPECT_EQ(TakeSnapshot(ProductPlaces()), expected) << "the earlier shortcuts, data or entry changed";
 }
 
 }  // namespace
