@@ -12,9 +12,15 @@
 #include "core/Random.h"
 #include "app/RunLog.h"
 #include "ui/Application.h"
+#include "engine/ClientProcess.h"
 #include "engine/Files.h"
 #include "engine/FolderProposals.h"
 #include "engine/InstallationRun.h"
+#include "engine/PayloadTotals.h"
+#include "engine/Shortcuts.h"
+#include "engine/UninstallEntry.h"
+#include "engine/UpgradeRun.h"
+#include "platform/MessageBoxes.h"
 #include "platform/MessagePump.h"
 #include "platform/SystemError.h"
 #include "platform/SystemLibrary.h"
@@ -84,6 +90,44 @@ int Refuse(const std::string& text, int exitCode) {
   return exitCode;
 }
 
+// The installation that the uninstall entry names, when its folder holds it.
+TRegisteredInstallation InstalledCopy() {
+  TRegisteredInstallation installed = RegisteredInstallation();
+  installed.Found = installed.Found && HoldsInstallation(installed.InstallDir);
+  return installed;
+}
+
+// "/quiet" over an installed copy upgrades it in its own folder, as the wizard's upgrade does:
+// its programs and start-menu shortcuts are new, its entry tells the new version, its data file,
+// list and desktop shortcut stay. The switches that choose an installation's folders, connection
+// and desktop shortcut have nothing to choose then; a "/dir=" that names another folder would
+// make a second installation beside it, and is refused, as is an installer older than the copy.
+int UpgradeSilently(const TSilentOptions& options, const TRegisteredInstallation& installed) {
+  if (!options.InstallDir.empty() && !SameFolder(options.InstallDir, installed.InstallDir))
+    return Refuse("Pelmora P2P is installed in " + installed.InstallDir + "; the installation folder " +
+                      options.InstallDir + " would hold a second one",
+                  kExitInstalledElsewhere);
+  if (CompareVersions(installed.Version, kDisplayVersion) > 0)
+    return Refuse("Pelmora P2P " + installed.Version + " is installed in " + installed.InstallDir +
+                      ", newer than this installer's " + kDisplayVersion,
+                  kExitNewerInstalled);
+  TInstallLog& log = RunLog();
+  InstallDir = installed.InstallDir;
+  TSilentProgress progress;
+  try {
+    CoInitialize(nullptr);
+    UpgradeRun(InstallDir, false, progress, UpgradeRunJournal(InstallDir), [](const std::string&) {},
+               kUpgradeWaitSecond.Milliseconds);
+  } catch (const std::exception& failure) {
+    const std::string message = ExceptionMessage(failure);
+    log.Failed("Upgrade failed", message, kExitRunFailed);
+    SendFailureReport(message);
+    return kExitRunFailed;
+  }
+  log.Note("Upgrade finished (exit code 0)");
+  return kExitSuccess;
+}
+
 }  // namespace
 
 int RunSilentInstallation(const TSilentOptions& options, const std::string& commandLine) {
@@ -96,6 +140,8 @@ int RunSilentInstallation(const TSilentOptions& options, const std::string& comm
   NoteCutOffRun(log);
   if (options.Refusal != TSilentRefusal::None)
     return Refuse(RefusalText(options), ExitCodeOf(options.Refusal));
+  if (const TRegisteredInstallation installed = InstalledCopy(); installed.Found)
+    return UpgradeSilently(options, installed);
 
   try {
     // Shell links need COM on this thread.
@@ -148,6 +194,12 @@ int RunInstaller() {
   const std::string commandLine = GetCommandLineA();
   const TProgramCommand command = ParseProgramCommand(commandLine);
   const TSilentOptions& options = command.Switches;
+  // Before anything is written, the lock and the log included: a damaged download installs
+  // nothing, and is not found only when the run unpacks its program.
+  if (!PayloadsAreWhole()) {
+    if (!options.Quiet) ShowMessageBox(nullptr, kDamagedInstallerMessage, "Install Pelmora P2P", MB_OK | MB_ICONERROR);
+    return kExitDamagedInstaller;
+  }
   // Before anything is written, the log included: another installer may be writing it.
   int refusal = kExitSuccess;
   if (!TakeInstallerTurn(options.Quiet, &refusal)) return refusal;

@@ -17,7 +17,12 @@ enum TSilentExitCode : int {
   kExitUnknownConnection = 6,
   kExitRunFailed = 7,         // the installation run failed (a full disk, for instance)
   kExitInstallerBusy = 8,     // another installer or the uninstaller runs; nothing was changed
+  kExitDamagedInstaller = 9,  // a payload is not as the build packed it; nothing was written
+  kExitInstalledElsewhere = 10,  // "/dir=" names another folder than the installed copy's
+  kExitNewerInstalled = 11,   // the installed copy is newer than this installer
 };
+
+inline constexpr char kDamagedInstallerMessage[] = "The installer is damaged. Download it again.";
 
 // Installs without any window with the options' choices (the pages' proposals for what they
 // leave open) through the wizard's installation run, logs it, and returns the exit code. A

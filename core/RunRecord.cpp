@@ -66,7 +66,8 @@ int FieldCount(TRunEntryKind kind) {
   switch (kind) {
     case TRunEntryKind::MovedAside:
     case TRunEntryKind::AddedValue: return 2;
-    case TRunEntryKind::ReplacedValue: return 3;
+    case TRunEntryKind::ReplacedValue:
+    case TRunEntryKind::ReplacedNumber: return 3;
     default: return 1;
   }
 }
@@ -162,7 +163,7 @@ TRunRecord ParseRunRecord(std::string_view text) {
     }
     if (line.size() < 3 || line.front() != '<' || line.back() != '>') Fail(lineNumber, "an entry is \"<\" kind fields \">\"");
     const char letter = line[1];
-    if (std::string_view("AISMNORVW").find(letter) == std::string_view::npos)
+    if (std::string_view("AISMNORVWD").find(letter) == std::string_view::npos)
       Fail(lineNumber, std::string("unknown kind \"") + letter + "\"");
     const auto kind = static_cast<TRunEntryKind>(letter);
     const std::vector<std::string_view> fields = Fields(line.substr(2, line.size() - 3));
@@ -217,6 +218,11 @@ void CheckRunRecord(const TRunRecord& record, const TRunPlaces& places) {
             !SameText(FolderOf(target), FolderOf(entry.Other)))
           throw ERunRecordError(target + " is not a file of " + std::string(kProductName) + " kept beside it");
         break;
+      case TRunEntryKind::ReplacedNumber:
+        if (entry.Old.empty() || entry.Old.size() > 10 || entry.Old.find_first_not_of("0123456789") != std::string::npos ||
+            std::stoull(entry.Old) > 0xFFFFFFFFull)
+          throw ERunRecordError("the earlier number of " + target + "\\" + entry.Other + " is not a number");
+        [[fallthrough]];
       case TRunEntryKind::MadeKey:
       case TRunEntryKind::ReplacedValue:
       case TRunEntryKind::AddedValue:

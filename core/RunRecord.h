@@ -26,15 +26,17 @@ enum class TRunEntryKind : char {
   MadeKey = 'R',       // a registry key the run made: removed with its values
   ReplacedValue = 'V', // a value of an existing key the run replaced: its earlier text restored
   AddedValue = 'W',    // a value the run added to an existing key: removed
+  ReplacedNumber = 'D', // a number value (REG_DWORD) of an existing key the run replaced: restored
 };
 
 struct TRunEntry {
   TRunEntryKind Kind;
   // Path or key; for MovedAside the file's own path; for the values the key.
   std::string Target;
-  // MovedAside: the name it is kept under. ReplacedValue, AddedValue: the value's name.
+  // MovedAside: the name it is kept under. ReplacedValue, ReplacedNumber, AddedValue: the
+  // value's name.
   std::string Other;
-  // ReplacedValue: the earlier text of the value.
+  // ReplacedValue: the earlier text of the value; ReplacedNumber: its earlier number in decimal.
   std::string Old;
   bool operator==(const TRunEntry&) const = default;
 };

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/FolderName.h"
 #include "core/Text.h"
 #include "platform/Links.h"
 
@@ -89,4 +90,10 @@ unsigned long FolderCanBeMade(const std::string& folder) {
   if (code == ERROR_SUCCESS && !FolderExists(path)) code = ERROR_DIRECTORY;
   for (auto undo = made.rbegin(); undo != made.rend(); ++undo) RemoveDirectoryA(undo->c_str());
   return code;
+}
+
+bool SameFolder(const std::string& a, const std::string& b) {
+  const std::string finalA = FinalPathOf(a), finalB = FinalPathOf(b);
+  if (!finalA.empty() && !finalB.empty()) return SamePath(finalA, finalB);
+  return SamePath(WithBackslash(a), WithBackslash(b));
 }

@@ -21,3 +21,7 @@ bool IsInWindowsFolder(const std::string& folder);
 // again what it made, so that the installation run makes (and on a failure removes) them
 // itself. Returns the system's error code, 0 when the folder is there or could be made.
 unsigned long FolderCanBeMade(const std::string& folder);
+
+// Whether two names reach the same folder (in another case, a short name): the system tells for
+// folders that are there; names of folders that are not are compared as text.
+bool SameFolder(const std::string& a, const std::string& b);

@@ -6,6 +6,7 @@
 #include "core/RemovalList.h"
 #include "core/Text.h"
 #include "engine/RunStepParts.h"
+#include "engine/UninstallEntry.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ TRunPlan InstallationPlan(const TInstallationSettings& settings, TRunActions& ac
   const auto shared = std::make_shared<const TInstallationSettings>(settings);
   const TInstallationSettings& s = *shared;
   TRunActions& a = actions;
+  const auto entryWritten = std::make_shared<bool>(false);
   TRunPlan plan;
   plan.Kind = "installation";
   plan.BarMaximum = payloadTotal + payloadTotal / 10;
@@ -144,9 +146,10 @@ TRunPlan InstallationPlan(const TInstallationSettings& settings, TRunActions& ac
       {.Name = "Uninstall entry",
        .OnFailure = TOnFailure::GoOn,
        .Work =
-           [shared, &s, &a](TRunContext& context) {
-             context.WillSetValues(kUninstallKey, {"DisplayName", "UninstallString"});
+           [shared, &s, &a, entryWritten](TRunContext& context) {
+             context.WillSetValues(kUninstallKey, UninstallEntryNames());
              a.RegisterUninstall(s.InstallDir);
+             *entryWritten = true;
              return std::string(kUninstallKey);
            },
        .Listed = [] { return listed::UninstallEntry(); }},
@@ -186,6 +189,19 @@ TRunPlan InstallationPlan(const TInstallationSettings& settings, TRunActions& ac
              return path;
            },
        .Listed = [shared, &s] { return listed::RemovalList(s.InstallDir); }},
+      // The entry's size is what the run wrote, measured once all of it is there; the
+      // entry step recorded the size's earlier value for the undo.
+      {.Name = "Installed size",
+       .OnFailure = TOnFailure::GoOn,
+       .Work =
+           [&a, entryWritten](TRunContext& context) {
+             if (!*entryWritten) return std::string("none: the uninstall entry was passed over");
+             long long bytes = 0;
+             for (const std::string& file : context.WrittenFiles()) bytes += a.FileSize(file);
+             const TEntryValue size = EstimatedSizeValue(bytes);
+             a.SetUninstallValue(size);
+             return std::to_string(size.Number) + " KB";
+           }},
   };
   return plan;
 }

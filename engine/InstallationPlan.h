@@ -1,7 +1,7 @@
 #pragma once
 // The installation run as a plan: settle the installation and data folders, the client program,
 // its uninstaller, the old data files of the folder removed, the uninstall entry, the shortcuts,
-// the data file and its copy, the removal list.
+// the data file and its copy, the removal list, and the entry's size measured from what it wrote.
 
 #include <cstdint>
 #include <string>

@@ -89,3 +89,16 @@ void InflatePayload(const TPayload& payload, TPayloadTarget& target) {
   if (inflated != payload.U) throw EPayloadError();
   inflater.ExpectEnd();
 }
+
+std::uint32_t PayloadSum(const TPayload& payload) {
+  // In pieces: zlib takes lengths of its own width.
+  uLong sum = adler32(0L, Z_NULL, 0);
+  const std::uint8_t* data = payload.Blocks;
+  for (long long left = payload.C; left > 0;) {
+    const uInt piece = static_cast<uInt>(std::min<long long>(left, 1 << 30));
+    sum = adler32(sum, data, piece);
+    data += piece;
+    left -= piece;
+  }
+  return static_cast<std::uint32_t>(sum);
+}

@@ -23,6 +23,19 @@ struct TPayload {
   long long U;                 // length of the program file in bytes
 };
 
+// The checksum of a payload's stored stream, kept beside its table where a test can find it in a
+// copy of the installer (the tag is what it looks for) and make it match a damage of its own.
+struct TPayloadSum {
+  char Tag[16];
+  std::uint32_t Sum;
+};
+inline constexpr char kPayloadSumTag[] = "PelmoraPayload";
+
+// The Adler-32 of the stored stream (its C bytes): the build writes it, the start compares it, so
+// that a damaged download is found before anything is written. It reads the stream once and
+// inflates nothing.
+std::uint32_t PayloadSum(const TPayload& payload);
+
 // The stored stream does not inflate to the program: damaged, cut short, or of another length.
 class EPayloadError : public Exception {
  public:

@@ -11,6 +11,7 @@
 #include "datafile/WriteDataFile.h"
 #include "engine/ProgressSink.h"
 #include "engine/Shortcuts.h"
+#include "engine/UninstallEntry.h"
 
 enum class TShellPlace { ProgramFiles, LocalAppData, Programs, Desktop };
 
@@ -20,6 +21,8 @@ class TRunActions {
   virtual std::string ShellFolder(TShellPlace place) = 0;
   virtual bool FolderExists(const std::string& folder) = 0;
   virtual bool FileExists(const std::string& path) = 0;
+  // The file's length in bytes; 0 when there is no such file.
+  virtual long long FileSize(const std::string& path) = 0;
   // Creates the folder with its missing parents, or at least its last level; raises EInOutError.
   virtual void MakeFolder(const std::string& folder) = 0;
   // Creates one folder level; a failure (such as an existing folder) is no failure here.
@@ -33,8 +36,15 @@ class TRunActions {
   virtual void ExtractUninstaller(const std::string& path) = 0;
   virtual void WriteDataFile(const std::string& path, const TDataFileSettings& header,
                              const std::function<void(int percent)>& progress) = 0;
-  // The uninstall entry of the installation in installDir; raises when it cannot be written.
+  // The uninstall entry of the installation in installDir, all but its size; raises when it
+  // cannot be written.
   virtual void RegisterUninstall(const std::string& installDir) = 0;
+  // One more value of the entry (its size); raises when it cannot be written.
+  virtual void SetUninstallValue(const TEntryValue& value) = 0;
+  // The installation folder (ending in "\") that the uninstall entry names; empty without one.
+  virtual std::string RegisteredInstallDir() = 0;
+  // Whether two folders are the same one (in another case or form).
+  virtual bool SameFolder(const std::string& a, const std::string& b) = 0;
   // Raises EFCreateError when the link file cannot be saved, another Exception when there is no
   // shell link object to make it with.
   virtual void CreateLink(const TLinkSpec& link) = 0;

@@ -154,12 +154,22 @@ void TRunContext::WillSetValues(const std::string& key, const std::vector<std::s
   }
   for (const std::string& name : names) {
     std::string old;
+    std::uint32_t number = 0;
     if (FSystem.ReadValue(key, name, old))
       FRecord.Add({TRunEntryKind::ReplacedValue, key, name, old});
+    else if (FSystem.ReadNumber(key, name, number))
+      FRecord.Add({TRunEntryKind::ReplacedNumber, key, name, std::to_string(number)});
     else
       FRecord.Add({TRunEntryKind::AddedValue, key, name, {}});
   }
   Save();
+}
+
+std::vector<std::string> TRunContext::WrittenFiles() const {
+  std::vector<std::string> files;
+  for (const TRunEntry& entry : FRecord.Entries)
+    if (entry.Kind == TRunEntryKind::NewFile || entry.Kind == TRunEntryKind::MovedAside) files.push_back(entry.Target);
+  return files;
 }
 
 void TRunContext::UndoSince(std::size_t mark) {

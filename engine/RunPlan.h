@@ -8,6 +8,7 @@
 // files of the earlier installation that it kept under new names go, and the record with them.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ class TRunSystem {
   virtual bool KeyExists(const std::string& key) = 0;
   // The text of a value; false when the key has no such value.
   virtual bool ReadValue(const std::string& key, const std::string& name, std::string& text) = 0;
+  // The number of a value (REG_DWORD); false when the key has no such value of that kind.
+  virtual bool ReadNumber(const std::string& key, const std::string& name, std::uint32_t& number) = 0;
   // A new name beside the file, under which the file is kept while the run goes on.
   virtual std::string AsideName(const std::string& path) = 0;
   // Moves the file to that name; raises when it cannot.
@@ -66,8 +69,11 @@ class TRunContext {
   // Before a file is removed: it is kept aside, and goes when the run commits. Nothing when
   // there is no such file.
   void WillRemove(const std::string& path);
-  // Before values of a key are written: the key is new, or each value's earlier text is kept.
+  // Before values of a key are written: the key is new, or each value's earlier text or number
+  // is kept.
   void WillSetValues(const std::string& key, const std::vector<std::string>& names);
+  // The files the run has written so far (and those it has kept aside, which may be gone).
+  std::vector<std::string> WrittenFiles() const;
 
   // How many changes are recorded; UndoSince undoes those after such a count and forgets them,
   // for a step that tries one way after another.

@@ -72,23 +72,57 @@ void CreateLink(const TLinkSpec& link) {
   CreateLink(link.Target, link.File, link.Description, "", link.IconIndex);
 }
 
-void RegisterUninstall(const std::string& installDir, const std::string& key) {
+namespace {
+
+// The root of the uninstall entry: every value of it is written below this one place.
+HKEY UninstallEntryRoot() { return HKEY_LOCAL_MACHINE; }
+
+void WriteEntryValues(const std::vector<TEntryValue>& values, const std::string& key) {
   HKEY handle = nullptr;
-  const LSTATUS opened = RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+  const LSTATUS opened = RegCreateKeyExA(UninstallEntryRoot(), key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                                          KEY_WRITE, nullptr, &handle, nullptr);
   if (opened != ERROR_SUCCESS) throw EInOutError(static_cast<int>(opened));
   LSTATUS failed = ERROR_SUCCESS;
-  auto setString = [&](const char* name, const std::string& value) {
-    const LSTATUS set = RegSetValueExA(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                                       static_cast<DWORD>(value.size() + 1));
+  for (const TEntryValue& value : values) {
+    const LSTATUS set =
+        value.IsNumber
+            ? RegSetValueExA(handle, value.Name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value.Number),
+                             sizeof value.Number)
+            : RegSetValueExA(handle, value.Name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.Text.c_str()),
+                             static_cast<DWORD>(value.Text.size() + 1));
     if (failed == ERROR_SUCCESS) failed = set;
-  };
-  setString("DisplayName", "Pelmora P2P");
-  // Quoted: unquoted, a folder with blanks ("C:\Program Files\...") lets Windows run
-  // "C:\Program.exe" in the uninstaller's place.
-  setString("UninstallString", "\"" + installDir + "Uninstall.Exe\"");
+  }
   RegCloseKey(handle);
   if (failed != ERROR_SUCCESS) throw EInOutError(static_cast<int>(failed));
+}
+
+std::string Today() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  return InstallDateText(now.wYear, now.wMonth, now.wDay);
+}
+
+}  // namespace
+
+void RegisterUninstall(const std::string& installDir, const std::string& key) {
+  WriteEntryValues(UninstallEntryValues(installDir, Today()), key);
+}
+
+void SetUninstallValue(const TEntryValue& value, const std::string& key) { WriteEntryValues({value}, key); }
+
+TRegisteredInstallation RegisteredInstallation(const std::string& key) {
+  const auto text = [&key](const char* name) {
+    char value[1024] = "";
+    DWORD size = sizeof value;
+    if (RegGetValueA(UninstallEntryRoot(), key.c_str(), name, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS)
+      return std::string();
+    return std::string(value);
+  };
+  TRegisteredInstallation installation;
+  installation.InstallDir = EntryInstallDir(text("InstallLocation"), text("UninstallString"));
+  installation.Found = !installation.InstallDir.empty();
+  installation.Version = text("DisplayVersion");
+  return installation;
 }
 
 std::string ProgramsFolder() { return ShellFolder(CSIDL_PROGRAMS); }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/UninstallEntry.h"
+
 // Key of the uninstall entry, below HKEY_LOCAL_MACHINE.
 inline constexpr char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Pelmora P2P";
 
@@ -41,11 +43,24 @@ void CreateLink(const std::string& target, const std::string& linkFile,
                 const std::string& description, const std::string& arguments, int iconIndex);
 void CreateLink(const TLinkSpec& link);
 
-// Writes the uninstall entry: DisplayName "Pelmora P2P" and the uninstaller of installDir
-// (ending in "\") in double quotes as UninstallString. Raises EInOutError with the system's
-// code when the key cannot be opened or a value cannot be written. key: below
+// Writes the uninstall entry of the installation in installDir (ending in "\"), installed
+// today: the values of UninstallEntryValues, all but its size. Raises EInOutError with the
+// system's code when the key cannot be opened or a value cannot be written. key: below
 // HKEY_LOCAL_MACHINE.
 void RegisterUninstall(const std::string& installDir, const std::string& key = kUninstallKey);
+// The installation that the uninstall entry names, as the entry tells it: its folder (ending in
+// "\") and its version, empty for an entry of an installer that wrote none. Found is false
+// without an entry that names a folder.
+struct TRegisteredInstallation {
+  bool Found = false;
+  std::string InstallDir;
+  std::string Version;
+};
+TRegisteredInstallation RegisteredInstallation(const std::string& key = kUninstallKey);
+
+// Writes one value into the entry (its size, once the run has written everything); raises as
+// RegisterUninstall does.
+void SetUninstallValue(const TEntryValue& value, const std::string& key = kUninstallKey);
 
 // The shortcuts of StartMenuLinks in the start menu's folder of the product, which is made
 // when missing (a failure, such as an existing folder, is ignored), and the desktop shortcut,

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/RunStepParts.h"
+#include "engine/UninstallEntry.h"
 
 std::string RetryNotice(int attempt) {
   return "Pelmora P2P is still running or in use by another program. Upgrade will retry in a "
@@ -39,6 +40,30 @@ std::string ReplaceClient(const std::string& installDir, TRunActions& actions, c
     for (int second = 0; second < kRetryWaitSeconds; ++second) context.Progress.Wait(secondMs);
     showNotice("");
   }
+}
+
+// The entry of the upgraded installation tells its new version. An entry that names another
+// folder belongs to the installation there, and is left alone. Its size is measured from the
+// installation's files as the upgrade leaves them.
+std::string RenewUninstallEntry(const std::string& installDir, TRunActions& actions, TRunContext& context) {
+  const std::string registered = actions.RegisteredInstallDir();
+  if (!registered.empty() && !actions.SameFolder(registered, installDir))
+    return "left alone: it names the installation in " + registered;
+  context.WillSetValues(kUninstallKey, UninstallEntryNames());
+  actions.RegisterUninstall(installDir);
+  std::vector<std::string> files = context.WrittenFiles();
+  const std::string localAppData = actions.ShellFolder(TShellPlace::LocalAppData);
+  const std::string desktop = actions.ShellFolder(TShellPlace::Desktop);
+  for (const std::string& file :
+       {installDir + "PMInst.Dat", installDir + "UnInstall.dat", installDir + "Pelmora.Dat",
+        localAppData.empty() ? std::string() : localAppData + "\\Pelmora P2P\\Pelmora.Dat",
+        desktop.empty() ? std::string() : DesktopLink(installDir, desktop).File})
+    if (!file.empty()) files.push_back(file);
+  long long bytes = 0;
+  for (const std::string& file : files) bytes += actions.FileSize(file);
+  const TEntryValue size = EstimatedSizeValue(bytes);
+  actions.SetUninstallValue(size);
+  return std::string(kUninstallKey) + ", " + std::to_string(size.Number) + " KB";
 }
 
 }  // namespace
@@ -84,5 +109,8 @@ TRunPlan UpgradePlan(const std::string& installDir, bool autoUpdate, TRunActions
                           return "start menu" +
                                  NotSavedDetail(CreateStartMenuLinks(dir, TShortcutRun::Upgrade, a, context));
                         }});
+  // The upgraded installation works without its entry, as a fresh one does.
+  plan.Steps.push_back({.Name = "Uninstall entry", .OnFailure = TOnFailure::GoOn,
+                        .Work = [shared, &dir, &a](TRunContext& context) { return RenewUninstallEntry(dir, a, context); }});
   return plan;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The upgrade run as a plan: the installation folder, a wait for the client that started an
 // unattended upgrade, the client program (tried again while a running client holds it), the
-// uninstaller and the start-menu shortcuts. The earlier programs and shortcuts are kept under
-// new names in their folders until the run has ended, so that a failure puts them back.
+// uninstaller, the start-menu shortcuts and the uninstall entry with its new version (unless it
+// names another installation). The earlier programs and shortcuts are kept under new names in
+// their folders until the run has ended, so that a failure puts them back.
 
 #include <functional>
 #include <string>

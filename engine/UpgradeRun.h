@@ -1,8 +1,8 @@
 #pragma once
 // The upgrade run: replaces the client program and the uninstaller of an installation, trying
 // again while a running client holds its program, and makes its start-menu shortcuts anew, as
-// the plan of engine/UpgradePlan.h says. It leaves the data files, the removal list, the
-// uninstall entry and the desktop shortcut alone. A failure that ends it leaves the earlier
+// the plan of engine/UpgradePlan.h says, and renews its uninstall entry. It leaves the data files,
+// the removal list and the desktop shortcut alone. A failure that ends it leaves the earlier
 // version in place.
 
 #include <string>

@@ -57,6 +57,14 @@ bool TWindowsRunActions::FolderExists(const std::string& folder) { return ::Fold
 
 bool TWindowsRunActions::FileExists(const std::string& path) { return ::FileExists(path); }
 
+long long TWindowsRunActions::FileSize(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    return 0;
+  return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
 void TWindowsRunActions::MakeFolder(const std::string& folder) { ::MakeFolder(folder); }
 
 void TWindowsRunActions::MakeFolderLevel(const std::string& folder) { CreateDirectoryA(folder.c_str(), nullptr); }
@@ -94,6 +102,12 @@ void TWindowsRunActions::WriteDataFile(const std::string& path, const TDataFileS
 
 void TWindowsRunActions::RegisterUninstall(const std::string& installDir) { ::RegisterUninstall(installDir); }
 
+void TWindowsRunActions::SetUninstallValue(const TEntryValue& value) { ::SetUninstallValue(value); }
+
+std::string TWindowsRunActions::RegisteredInstallDir() { return RegisteredInstallation().InstallDir; }
+
+bool TWindowsRunActions::SameFolder(const std::string& a, const std::string& b) { return ::SameFolder(a, b); }
+
 void TWindowsRunActions::CreateLink(const TLinkSpec& link) { ::CreateLink(link); }
 
 void TWindowsRunActions::WriteWholeFile(const std::string& path, const std::string& text) {
@@ -123,6 +137,16 @@ bool TWindowsRunSystem::ReadValue(const std::string& key, const std::string& nam
     return false;
   buffer.resize(size > 0 ? size - 1 : 0);
   text = buffer;
+  return true;
+}
+
+bool TWindowsRunSystem::ReadNumber(const std::string& key, const std::string& name, std::uint32_t& number) {
+  DWORD value = 0;
+  DWORD size = sizeof value;
+  if (RegGetValueA(HKEY_LOCAL_MACHINE, key.c_str(), name.c_str(), RRF_RT_REG_DWORD, nullptr, &value, &size) !=
+      ERROR_SUCCESS)
+    return false;
+  number = value;
   return true;
 }
 

@@ -10,6 +10,7 @@ class TWindowsRunActions final : public TRunActions {
   std::string ShellFolder(TShellPlace place) override;
   bool FolderExists(const std::string& folder) override;
   bool FileExists(const std::string& path) override;
+  long long FileSize(const std::string& path) override;
   void MakeFolder(const std::string& folder) override;
   void MakeFolderLevel(const std::string& folder) override;
   void CheckReplaceable(const std::string& path) override;
@@ -19,6 +20,9 @@ class TWindowsRunActions final : public TRunActions {
   void WriteDataFile(const std::string& path, const TDataFileSettings& header,
                      const std::function<void(int percent)>& progress) override;
   void RegisterUninstall(const std::string& installDir) override;
+  void SetUninstallValue(const TEntryValue& value) override;
+  std::string RegisteredInstallDir() override;
+  bool SameFolder(const std::string& a, const std::string& b) override;
   void CreateLink(const TLinkSpec& link) override;
   void WriteWholeFile(const std::string& path, const std::string& text) override;
 };
@@ -29,6 +33,7 @@ class TWindowsRunSystem final : public TRunSystem {
   bool FileExists(const std::string& path) override;
   bool KeyExists(const std::string& key) override;
   bool ReadValue(const std::string& key, const std::string& name, std::string& text) override;
+  bool ReadNumber(const std::string& key, const std::string& name, std::uint32_t& number) override;
   std::string AsideName(const std::string& path) override;
   void MoveAside(const std::string& path, const std::string& aside) override;
   void SaveRecord(const TRunRecord& record) override;

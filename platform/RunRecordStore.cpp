@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <cstdlib>
+
 #include "core/Exceptions.h"
 #include "core/RemovalList.h"
 #include "platform/ShellFolders.h"
@@ -129,6 +131,13 @@ void UndoRunChange(const TRunEntry& change) {
     case TRunEntryKind::ReplacedValue: {
       const LSTATUS result = RegSetKeyValueA(HKEY_LOCAL_MACHINE, target.c_str(), change.Other.c_str(), REG_SZ,
                                              change.Old.c_str(), static_cast<DWORD>(change.Old.size() + 1));
+      if (result != ERROR_SUCCESS) Fail(target + "\\" + change.Other, static_cast<DWORD>(result));
+      break;
+    }
+    case TRunEntryKind::ReplacedNumber: {
+      const DWORD number = static_cast<DWORD>(std::strtoul(change.Old.c_str(), nullptr, 10));
+      const LSTATUS result =
+          RegSetKeyValueA(HKEY_LOCAL_MACHINE, target.c_str(), change.Other.c_str(), REG_DWORD, &number, sizeof number);
       if (result != ERROR_SUCCESS) Fail(target + "\\" + change.Other, static_cast<DWORD>(result));
       break;
     }

@@ -1,8 +1,9 @@
 // Build-time packer of the embedded programs. Compresses one program file as a single zlib
 // stream at level 9 (it starts with 78 DA and ends with the Adler-32 check value), cuts it
 // into blocks of 1024 bytes with zero filler after the stream, and writes the payload unit:
-//   <folder>/<unit>.h    the constants N, C, U, the table and ExtractPayload
-//   <folder>/<unit>.cpp  the table in initialized data and ExtractPayload for Windows
+//   <folder>/<unit>.h    the constants N, C, U, the table, its check and ExtractPayload
+//   <folder>/<unit>.cpp  the table and the Adler-32 of its stream in initialized data, the check
+//                        and ExtractPayload for Windows
 // Usage: PackPayload <program file> <unit name> <output folder>
 // A host program: it runs on the build machine, so it uses only the C++ library and zlib.
 
@@ -95,6 +96,8 @@ int main(int argc, char** argv) {
          << "inline constexpr long long C = " << streamLength << ";  // stream length\n"
          << "inline constexpr long long U = " << program.size() << ";  // program length\n\n"
          << "// The stored table.\nTPayload Payload();\n\n"
+         << "// Whether the stored stream is the one the build packed (engine/PayloadInflate.h).\n"
+         << "bool IsWhole();\n\n"
          << "// Writes the program to path; see engine/ExtractPayload.h.\n"
          << "void ExtractPayload(const std::string& path, TProgressSink* sink = nullptr);\n\n"
          << "}  // namespace " << unit << "\n";
@@ -114,9 +117,12 @@ int main(int argc, char** argv) {
     AppendLiteral(source, table.data() + offset, kLine);
     source << '\n';
   }
+  const uLong sum = adler32(adler32(0L, Z_NULL, 0), table.data(), static_cast<uInt>(streamLength));
   source << "    ;\nstatic_assert(sizeof(kBlocks) == N * kPayloadBlockSize + 1);\n\n"
+         << "const volatile TPayloadSum kSum = {\"PelmoraPayload\", " << sum << "u};\n\n"
          << "}  // namespace\n\n"
          << "TPayload Payload() { return {reinterpret_cast<const std::uint8_t*>(kBlocks), N, C, U}; }\n\n"
+         << "bool IsWhole() { return PayloadSum(Payload()) == kSum.Sum; }\n\n"
          << "void ExtractPayload(const std::string& path, TProgressSink* sink) {\n"
          << "  ::ExtractPayload(Payload(), path, sink);\n}\n\n"
          << "}  // namespace " << unit << "\n";

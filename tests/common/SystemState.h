@@ -6,6 +6,7 @@
 #include <shlobj.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -44,7 +45,17 @@ inline std::string UninstallEntryValue(const char* name) {
   return value;
 }
 
-// The values of a key below HKEY_LOCAL_MACHINE, name=text each; empty without the key.
+// A number value (REG_DWORD) of the uninstall entry; -1 without it or when it is no number.
+inline long long UninstallEntryNumber(const char* name) {
+  DWORD value = 0;
+  DWORD size = sizeof value;
+  if (RegGetValueA(HKEY_LOCAL_MACHINE, kUninstallKey, name, RRF_RT_REG_DWORD, nullptr, &value, &size) != ERROR_SUCCESS)
+    return -1;
+  return value;
+}
+
+// The values of a key below HKEY_LOCAL_MACHINE, name=text each (a number as "dword:" and its
+// decimal text); empty without the key.
 inline std::map<std::string, std::string> KeyValues(const char* key) {
   std::map<std::string, std::string> values;
   HKEY handle = nullptr;
@@ -55,11 +66,14 @@ inline std::map<std::string, std::string> KeyValues(const char* key) {
     DWORD nameSize = sizeof name;
     std::string data(8192, '\0');
     DWORD dataSize = static_cast<DWORD>(data.size());
-    if (RegEnumValueA(handle, index, name, &nameSize, nullptr, nullptr, reinterpret_cast<BYTE*>(data.data()),
+    DWORD type = 0;
+    if (RegEnumValueA(handle, index, name, &nameSize, nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
                       &dataSize) != ERROR_SUCCESS)
       break;
     data.resize(dataSize);
-    values[std::string(key) + "\\" + name] = data.c_str();
+    DWORD number = 0;
+    if (type == REG_DWORD && dataSize == sizeof number) std::memcpy(&number, data.data(), sizeof number);
+    values[std::string(key) + "\\" + name] = type == REG_DWORD ? "dword:" + std::to_string(number) : data.c_str();
   }
   RegCloseKey(handle);
   return values;

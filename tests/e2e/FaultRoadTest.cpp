@@ -23,7 +23,9 @@
 #include "engine/GB_PelmoraP2P_exe.h"
 #include "engine/GB_Uninstall_exe.h"
 #include "core/RemovalList.h"
+#include "tests/common/DamagedInstaller.h"
 #include "tests/common/SystemState.h"
+#include "tests/common/UninstallEntryCheck.h"
 #include "tests/driver/ClientWindow.h"
 #include "tests/e2e/RoadTest.h"
 
@@ -305,7 +307,8 @@ INSTANTIATE_TEST_SUITE_P(EachFile, FullDiskRoadTest, testing::ValuesIn(kFullDisk
                            return name;
                          });
 
-// A copy of the installer in which one byte of a program's stored stream is changed.
+// A copy of the installer in which one byte of a program's stored stream is changed, its stored
+// checksum with it.
 struct DamagedPayloadCase {
   const char* File;
   TPayload (*Payload)();
@@ -325,14 +328,11 @@ class DamagedPayloadRoadTest : public RoadTest, public testing::WithParamInterfa
     CleanInstallationPlaces();
     fs::create_directories(FBase);
     FBefore = TakeSnapshot(Places());
-    std::string installer = ReadFile(BuildFolder() + "Install_Pelmora.exe");
-    // The stored table lies in the installer as it is: its leading bytes find it.
-    const TPayload payload = GetParam().Payload();
-    const std::string leading(reinterpret_cast<const char*>(payload.Blocks), 256);
-    const std::size_t at = installer.find(leading);
-    ASSERT_NE(at, std::string::npos) << "the stored stream of " << GetParam().File << " is not in the installer";
-    ASSERT_EQ(installer.find(leading, at + 1), std::string::npos) << "the stored stream is there twice";
-    installer[at + static_cast<std::size_t>(payload.C / 2)] ^= 0x55;
+    // A damage that the start's check of the payloads cannot see: the run's unpacking finds it.
+    const std::string installer = damaged_installer::WithPayloadDamaged(
+        ReadFile(BuildFolder() + "Install_Pelmora.exe"), GetParam().Payload(), damaged_installer::TSum::Matching);
+    ASSERT_FALSE(installer.empty()) << "the stored stream of " << GetParam().File
+                                    << " or its checksum is not in the installer once";
     std::ofstream(InstallerPath(), std::ios::binary) << installer;
     RoadTest::SetUp();
   }
@@ -616,9 +616,16 @@ TEST_F(ReadOnlyStartMenuUpgradeRoadTest, TheShortcutsArePassedOverAndTheUpgradeE
   EXPECT_TRUE(ReadFile(FInstallDir + "Pelmora.Exe") == ReadFile(BuildFolder() + "programs\\Pelmora.exe"));
   EXPECT_TRUE(ReadFile(FInstallDir + "Uninstall.Exe") == ReadFile(BuildFolder() + "programs\\Uninstall.exe"));
   EXPECT_TRUE(fs::is_empty(kReadOnlyPrograms));
+  // The entry is renewed: its size is what the upgraded installation holds, without the start
+  // menu it could not write to.
+  const std::vector<std::string> installed = {FInstallDir, ShellFolder(CSIDL_LOCAL_APPDATA) + "\\Pelmora P2P",
+                                              ShellFolder(CSIDL_DESKTOPDIRECTORY) + "\\Pelmora P2P.Lnk"};
+  Snapshot expected = FBefore;
+  expected.Entries["HKLM\\" + std::string(kUninstallKey) + "\\EstimatedSize"] =
+      "dword:" + std::to_string(EstimatedSizeValue(BytesBelow(installed)).Number);
   MoveTheProgramsFolderTo(FProgramsSetting);
   FMoved = false;
-  EXPECT_EQ(TakeSnapshot(ProductPlaces()), FBefore) << "the earlier shortcuts, data or entry changed";
+  EXPECT_EQ(TakeSnapshot(ProductPlaces()), expected) << "the earlier shortcuts, data or entry changed";
 }
 
 }  // namespace

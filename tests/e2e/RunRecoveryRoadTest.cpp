@@ -15,6 +15,8 @@
 
 #include "engine/GB_PelmoraP2P_exe.h"
 #include "engine/GB_Uninstall_exe.h"
+#include "core/FolderName.h"
+#include "tests/common/DamagedInstaller.h"
 #include "tests/common/SystemState.h"
 #include "tests/driver/ClientWindow.h"
 #include "tests/e2e/RoadTest.h"
@@ -26,6 +28,7 @@ using namespace system_state;
 namespace fs = std::filesystem;
 
 constexpr long kExitInstallerBusy = 8;
+constexpr long kExitDamagedInstaller = 9;
 constexpr long kUninstallerInstallerBusy = 6;
 
 std::string Installer() { return BuildFolder() + "Install_Pelmora.exe"; }
@@ -67,11 +70,15 @@ std::string InstallerWithShortWaits(const std::string& folder) {
   });
 }
 
-// The installer with one byte of a program's stored stream changed.
-std::string InstallerWithDamaged(const std::string& folder, const TPayload& payload) {
-  const std::string leading(reinterpret_cast<const char*>(payload.Blocks), 256);
-  return PatchedInstaller(folder, leading,
-                          [&](std::string& bytes, std::size_t at) { bytes[at + static_cast<std::size_t>(payload.C / 2)] ^= 0x55; });
+// The installer with one byte of a program's stored stream changed: with its checksum as built,
+// a damaged download; with a matching one, a damage only the unpacking finds.
+std::string InstallerWithDamaged(const std::string& folder, const TPayload& payload,
+                                 damaged_installer::TSum sum = damaged_installer::TSum::Matching) {
+  const std::string bytes = damaged_installer::WithPayloadDamaged(ReadFile(Installer()), payload, sum);
+  if (bytes.empty()) return "";
+  const std::string path = folder + "Install_Pelmora.exe";
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
 }
 
 // The files of a folder whose names match a mask such as "~Pelmora.Exe.*".
@@ -187,6 +194,51 @@ TEST_F(RecoveryRoadTest, ASecondInstallerOfAnyKindSaysSoAndChangesNothing) {
   ASSERT_TRUE(first.Click("&Exit"));
   EXPECT_EQ(WaitForExit(FFirst, kPatientMs), 0);
   EXPECT_EQ(InstallSilently(FBase + "\\Pelmora P2P"), 0);
+}
+
+// ---- A damaged download -----------------------------------------------------------------
+
+// One byte of either program changed, as a broken download leaves it: the installer says so at
+// start, in a message box or, quiet, in its exit code, and writes nothing at all: no folder, no
+// log, no record, no entry.
+TEST_F(RecoveryRoadTest, ADamagedInstallerIsRefusedAtStartBeforeAnythingIsWritten) {
+  const struct {
+    const char* Program;
+    TPayload (*Payload)();
+  } programs[] = {{"client", GB_PelmoraP2P_exe::Payload}, {"uninstaller", GB_Uninstall_exe::Payload}};
+  const std::string scratch = FBase + "\\Download\\";
+  fs::create_directories(scratch);
+  const std::string installDir = FBase + "\\Pelmora P2P\\";
+  const std::string log = FBase + "\\install.log";
+  // The silent installation's own logs, which it writes into the temporary folder.
+  const auto silentLogs = [] {
+    return FilesMatching(WithBackslash(fs::temp_directory_path().string()), "Install_Pelmora-*.log");
+  };
+  for (const auto& program : programs) {
+    SCOPED_TRACE(program.Program);
+    const std::string installer = InstallerWithDamaged(scratch, program.Payload(), damaged_installer::TSum::AsBuilt);
+    ASSERT_FALSE(installer.empty()) << "the stored stream is not in the installer once";
+    const std::vector<std::string> places = Places();
+    const Snapshot before = TakeSnapshot(places);
+    const std::vector<std::string> logsBefore = silentLogs();
+
+    // Quiet, with and without a log of its own: the exit code alone says it.
+    EXPECT_EQ(RunToEnd(installer, "/quiet \"/dir=" + installDir + "\" \"/log=" + log + "\""), kExitDamagedInstaller);
+    EXPECT_EQ(RunToEnd(installer, "/quiet"), kExitDamagedInstaller);
+    // The wizard and the unattended upgrade: a message box before the first page.
+    for (const std::string& parameters : {std::string(), "/autoupdate " + installDir}) {
+      SCOPED_TRACE(parameters.empty() ? "wizard" : parameters);
+      FSecond = StartProgram(installer, parameters);
+      EXPECT_EQ(ReadAndAnswerMessageBox(FSecond.Id, kPatientMs), "The installer is damaged. Download it again.");
+      EXPECT_EQ(WaitForExit(FSecond, kPatientMs), kExitDamagedInstaller);
+      EndProcess(FSecond);
+    }
+    EXPECT_EQ(TakeSnapshot(places), before) << "the damaged installer wrote something";
+    EXPECT_FALSE(fs::exists(log));
+    EXPECT_EQ(silentLogs(), logsBefore);
+  }
+  // The same installer whole installs.
+  EXPECT_EQ(InstallSilently(installDir), 0);
 }
 
 TEST_F(RecoveryRoadTest, TheUninstallerWaitsItsTurnToo) {

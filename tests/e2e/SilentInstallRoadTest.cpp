@@ -9,13 +9,17 @@
 #include <fstream>
 #include <functional>
 #include <regex>
+#include <algorithm>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/Text.h"
 #include "datafile/DataFileReader.h"
 #include "tests/common/PlantedLinks.h"
 #include "tests/common/SystemState.h"
+#include "tests/common/UninstallEntryCheck.h"
 #include "tests/driver/UiDriver.h"
 #include "tests/e2e/RoadTest.h"
 
@@ -179,6 +183,7 @@ class SilentInstallRoadTest : public testing::Test {
     EXPECT_EQ(fs::exists(DesktopLink()), desktop);
     EXPECT_EQ(UninstallEntryValue("DisplayName"), "Pelmora P2P");
     EXPECT_EQ(UninstallEntryValue("UninstallString"), "\"" + installDir + "Uninstall.Exe\"");
+    ExpectWholeUninstallEntry(installDir, BytesBelow({installDir, DataDir(), menu, DesktopLink()}));
   }
 
   void ExpectNothingInstalled() {
@@ -207,7 +212,7 @@ class SilentInstallRoadTest : public testing::Test {
 
 const char* const kSteps[] = {"Installation folder", "Data folder", "Client program", "Uninstaller",
                               "Uninstall entry", "Shortcuts", "Data file", "Data file copy",
-                              "Removal list"};
+                              "Removal list", "Installed size"};
 
 TEST_F(SilentInstallRoadTest, QuietAloneInstallsWithTheProposalsOfThePagesWithoutAWindow) {
   const std::string downloadDir = ProposedDownloadDir();
@@ -460,6 +465,83 @@ TEST_F(SilentInstallRoadTest, AFolderWithAnInstalledClientIsRefusedAndLeftAsItWa
   EXPECT_NE(log.find("Installation refused: Pelmora P2P is installed in " + installDir + " already"),
             std::string::npos) << log;
 }
+
+// "/quiet" where a copy is installed, as a fleet rolls out a version: the copy is upgraded in its
+// own folder, entry and list, and the user's data file stays; another folder or an older
+// installer is refused with its own exit code, and nothing changes.
+struct QuietOverInstalledCase {
+  const char* Name;
+  const char* InstalledVersion;  // the entry's DisplayVersion; "" for an entry without one
+  const char* Dir;               // "/dir=": "" none, "same" the installed folder in other case, else below the base
+  long ExitCode;
+};
+
+const QuietOverInstalledCase kQuietOverInstalledCases[] = {
+    {"OlderCopyUpgradedInPlace", "4.40", "", 0},
+    {"CopyWithoutVersionUpgradedInPlace", "", "", 0},
+    {"SameVersionNamedByItsFolderInOtherCase", "4.44", "same", 0},
+    {"AnotherFolderRefused", "4.40", "Elsewhere", 10},
+    {"NewerCopyRefused", "4.45", "", 11},
+};
+
+class QuietOverInstalledRoadTest : public SilentInstallRoadTest,
+                                   public testing::WithParamInterface<QuietOverInstalledCase> {};
+
+TEST_P(QuietOverInstalledRoadTest, UpgradesTheInstalledCopyInPlaceOrRefusesWithItsCode) {
+  const QuietOverInstalledCase& c = GetParam();
+  const std::string installDir = FBase + "\\Pelmora P2P\\";
+  ASSERT_EQ(Run("/quiet \"/dir=" + installDir + "\"").ExitCode, 0);
+  // The copy as an older version left it, with the user's own data file.
+  { std::ofstream(installDir + "Pelmora.Exe", std::ios::binary) << "an older client"; }
+  { std::ofstream(DataDir() + "Pelmora.Dat", std::ios::binary) << "the user's own data"; }
+  if (*c.InstalledVersion)
+    RegSetKeyValueA(HKEY_LOCAL_MACHINE, kUninstallKey, "DisplayVersion", REG_SZ, c.InstalledVersion,
+                    static_cast<DWORD>(std::strlen(c.InstalledVersion) + 1));
+  else
+    RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, kUninstallKey, "DisplayVersion");
+  std::vector<std::string> places = ProductPlaces();
+  places.push_back(FBase);
+  places.push_back(ProposedInstallDir());
+  const Snapshot before = TakeSnapshot(places);
+  const std::string list = ReadFile(installDir + "UnInstall.dat");
+  for (const std::string& log : NewLogs()) DeleteFileA(log.c_str());
+
+  std::string dir;
+  if (std::string(c.Dir) == "same")
+    dir = " \"/dir=" + LowerCase(installDir) + "\"";
+  else if (*c.Dir)
+    dir = " \"/dir=" + FBase + "\\" + c.Dir + "\"";
+  const SilentRun run = Run("/quiet" + dir);
+
+  EXPECT_EQ(run.ExitCode, c.ExitCode);
+  EXPECT_TRUE(run.Windows.empty()) << "a window came up: " << run.Windows.front();
+  const std::string log = LogOnceEnded(NewLog(), c.ExitCode);
+  if (c.ExitCode != 0) {
+    EXPECT_EQ(TakeSnapshot(places), before) << "a refused installer changed something";
+    EXPECT_NE(log.find("Installation refused: Pelmora P2P "), std::string::npos) << log;
+    return;
+  }
+  EXPECT_EQ(ReadFile(installDir + "Pelmora.Exe"), ReadFile(BuildFolder() + "programs\\Pelmora.exe"));
+  EXPECT_EQ(ReadFile(DataDir() + "Pelmora.Dat"), "the user's own data") << "the user's data file was replaced";
+  EXPECT_EQ(ReadFile(installDir + "UnInstall.dat"), list) << "the removal list changed";
+  EXPECT_FALSE(fs::exists(ProposedInstallDir())) << "a second installation was made";
+  // One folder, one entry, one set of links: the entry names the same folder, with the new version.
+  EXPECT_EQ(UninstallEntryValue("InstallLocation"), installDir);
+  EXPECT_EQ(UninstallEntryValue("DisplayVersion"), "4.44");
+  EXPECT_EQ(UninstallEntryValue("QuietUninstallString"), "\"" + installDir + "Uninstall.Exe\" /quiet");
+  std::vector<std::string> links;
+  for (const fs::directory_entry& entry : fs::directory_iterator(ShellFolder(CSIDL_PROGRAMS) + "\\Pelmora P2P"))
+    links.push_back(entry.path().filename().string());
+  std::sort(links.begin(), links.end());
+  EXPECT_EQ(links, (std::vector<std::string>{"Pelmora P2P Help.Lnk", "Pelmora P2P On the Web.Lnk",
+                                             "Pelmora P2P Uninstall.Lnk", "Pelmora P2P.Lnk"}));
+  EXPECT_TRUE(fs::exists(DesktopLink()));
+  EXPECT_NE(log.find("Upgrade of the installation in: " + installDir), std::string::npos) << log;
+  EXPECT_NE(log.find("Upgrade finished (exit code 0)"), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCase, QuietOverInstalledRoadTest, testing::ValuesIn(kQuietOverInstalledCases),
+                         [](const testing::TestParamInfo<QuietOverInstalledCase>& info) { return info.param.Name; });
 
 TEST_F(SilentInstallRoadTest, AFullDiskEndsTheRunWithItsCodeAndTheLogNamesTheFailedStep) {
   if (!HaveSmallDrive()) GTEST_SKIP() << "no small disk at Q: (mounting a tmpfs needs root; see tests/driver/small-drive.sh)";

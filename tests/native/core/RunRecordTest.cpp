@@ -22,6 +22,7 @@ TRunRecord Sample() {
   record.Add({TRunEntryKind::MovedAside, "C:\\Apps\\Pelmora P2P\\pelmora.dat", "C:\\Apps\\Pelmora P2P\\~pelmora.dat.1-2.old", {}});
   record.Add({TRunEntryKind::ReplacedValue, kKey, "UninstallString", "\"C:\\Old|Place\\Uninstall.Exe\" <100%>\r\nnext"});
   record.Add({TRunEntryKind::AddedValue, kKey, "DisplayName", {}});
+  record.Add({TRunEntryKind::ReplacedNumber, kKey, "EstimatedSize", "4294967295"});
   record.Add({TRunEntryKind::NewFile, kPlaces.StartMenuDir + "Pelmora P2P.Lnk", {}, {}});
   record.Add({TRunEntryKind::NewFile, kPlaces.DesktopShortcut, {}, {}});
   record.Add({TRunEntryKind::MadeFolder, kPlaces.UserDataDir, {}, {}});
@@ -34,6 +35,9 @@ TEST(RunRecordTest, ItsTextReadsBackToTheSameRecordWhateverTheValuesHold) {
   EXPECT_EQ(text.substr(0, text.find("\r\n")), "Pelmora P2P run");
   EXPECT_NE(text.find("<VSoftware\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Pelmora P2P|UninstallString|"
                       "\"C:\\Old%7CPlace\\Uninstall.Exe\" %3C100%25%3E%0D%0Anext>\r\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("<DSoftware\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Pelmora P2P|EstimatedSize|4294967295>\r\n"),
             std::string::npos)
       << text;
   EXPECT_EQ(ParseRunRecord(text).Entries, record.Entries);
@@ -62,7 +66,7 @@ TEST(RunRecordTest, SettingAKindOfWhichThereIsOneReplacesIt) {
 
 TEST(RunRecordTest, TheChangesAreUndoneNewestFirst) {
   const std::vector<TRunEntry> changes = Sample().ChangesNewestFirst();
-  ASSERT_EQ(changes.size(), 9u);
+  ASSERT_EQ(changes.size(), 10u);
   EXPECT_EQ(changes.front().Target, kPlaces.UserDataDir);
   EXPECT_EQ(changes.back().Target, "C:\\Apps\\");
 }
@@ -99,6 +103,10 @@ TEST(RunRecordTest, OnlyTheProductsOwnPlacesMayBeUndone) {
       {{TRunEntryKind::MadeKey, "Software\\Microsoft\\Windows", {}, {}}, "another key"},
       {{TRunEntryKind::AddedValue, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Other", "x", {}},
        "another program's entry"},
+      {{TRunEntryKind::ReplacedNumber, "Software\\Microsoft\\Windows", "x", "1"}, "another key's number"},
+      {{TRunEntryKind::ReplacedNumber, kKey, "NoModify", "one"}, "a number that is none"},
+      {{TRunEntryKind::ReplacedNumber, kKey, "NoModify", ""}, "no number"},
+      {{TRunEntryKind::ReplacedNumber, kKey, "NoModify", "4294967296"}, "a number beyond 32 bits"},
       {{TRunEntryKind::Kind, "removal", {}, {}}, "an unknown run"},
   };
   for (const Case& c : refused) {
@@ -127,7 +135,7 @@ TEST(RunRecordTest, UndoingKeepsWhatCouldNotBeUndoneAndSaysWhy) {
     undone.push_back(change.Target);
   });
   EXPECT_EQ(failures, std::vector<std::string>{"C:\\Apps\\Pelmora P2P\\Pelmora.Exe: Access denied."});
-  EXPECT_EQ(undone.size(), 8u);
+  EXPECT_EQ(undone.size(), 9u);
   EXPECT_EQ(record.ChangesNewestFirst(),
             (std::vector<TRunEntry>{{TRunEntryKind::NewFile, "C:\\Apps\\Pelmora P2P\\Pelmora.Exe", {}, {}}}));
   EXPECT_EQ(record.Kind(), "installation");

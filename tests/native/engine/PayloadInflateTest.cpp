@@ -154,6 +154,24 @@ TEST(PayloadInflateTest, DamagedOrMismatchedTablesRaiseError) {
   }
 }
 
+// The start's check: any byte of the stream changed changes the sum; the filler has no meaning.
+TEST(PayloadInflateTest, TheSumChangesWithEveryByteOfTheStreamAndNotWithTheFiller) {
+  const PackedPayload good = Pack(Program(40 * 1024 + 100));
+  const std::uint32_t sum = PayloadSum(good.Payload());
+  EXPECT_EQ(sum, adler32(adler32(0L, Z_NULL, 0), good.Table.data(), static_cast<uInt>(good.C)));
+  for (const long long at : {0LL, 1LL, good.C / 2, good.C - 1}) {
+    for (const std::uint8_t change : {0x01, 0x80, 0xFF}) {
+      PackedPayload damaged = good;
+      damaged.Table[static_cast<std::size_t>(at)] ^= change;
+      EXPECT_NE(PayloadSum(damaged.Payload()), sum) << "byte " << at << " changed by " << int(change);
+    }
+  }
+  ASSERT_LT(good.C, static_cast<long long>(good.Table.size())) << "no filler to change";
+  PackedPayload filler = good;
+  filler.Table.back() ^= 0xFF;
+  EXPECT_EQ(PayloadSum(filler.Payload()), sum);
+}
+
 TEST(PayloadInflateTest, CreateFailureComesAfterTheCopyingPhaseAndWritesNothing) {
   const PackedPayload packed = Pack(Program(10 * 1024));
   RecordingTarget target;

@@ -16,6 +16,7 @@
 #include "core/Progress.h"
 #include "engine/RunActions.h"
 #include "engine/RunPlan.h"
+#include "engine/UninstallEntry.h"
 
 namespace run_model {
 
@@ -51,6 +52,13 @@ inline std::ostream& operator<<(std::ostream& out, const TMachine& machine) {
   }
   return out;
 }
+
+// A number value (REG_DWORD) of the model's registry: "#" and its decimal text.
+inline std::string NumberText(unsigned long number) { return "#" + std::to_string(number); }
+inline bool IsNumber(const std::string& value) { return !value.empty() && value[0] == '#'; }
+
+// The day on which the model's installations are made.
+inline const std::string kInstallDate = "20261212";
 
 // The shell's folders of the model's user.
 inline const std::string kProgramFiles = "C:\\Program Files";
@@ -88,8 +96,14 @@ class TModelSystem final : public TRunSystem {
   bool KeyExists(const std::string& key) override { return Machine.Keys.count(Lower(key)) > 0; }
   bool ReadValue(const std::string& key, const std::string& name, std::string& text) override {
     const auto found = Machine.Keys.find(Lower(key));
-    if (found == Machine.Keys.end() || !found->second.count(name)) return false;
+    if (found == Machine.Keys.end() || !found->second.count(name) || IsNumber(found->second.at(name))) return false;
     text = found->second.at(name);
+    return true;
+  }
+  bool ReadNumber(const std::string& key, const std::string& name, std::uint32_t& number) override {
+    const auto found = Machine.Keys.find(Lower(key));
+    if (found == Machine.Keys.end() || !found->second.count(name) || !IsNumber(found->second.at(name))) return false;
+    number = static_cast<std::uint32_t>(std::stoul(found->second.at(name).substr(1)));
     return true;
   }
   std::string AsideName(const std::string& path) override {
@@ -132,6 +146,7 @@ class TModelSystem final : public TRunSystem {
         break;
       case TRunEntryKind::MadeKey: machine.Keys.erase(target); break;
       case TRunEntryKind::ReplacedValue: machine.Keys[target][change.Other] = change.Old; break;
+      case TRunEntryKind::ReplacedNumber: machine.Keys[target][change.Other] = NumberText(std::stoul(change.Old)); break;
       case TRunEntryKind::AddedValue: machine.Keys[target].erase(change.Other); break;
       default: break;
     }
@@ -165,6 +180,9 @@ class TModelActions final : public TRunActions {
   }
   bool FolderExists(const std::string& folder) override { return Machine.HasFolder(folder); }
   bool FileExists(const std::string& path) override { return Machine.HasFile(path); }
+  long long FileSize(const std::string& path) override {
+    return Machine.HasFile(path) ? static_cast<long long>(Machine.Files.at(Lower(path)).size()) : 0;
+  }
   void MakeFolder(const std::string& folder) override {
     Act("MakeFolder", folder);
     std::string level;
@@ -199,9 +217,23 @@ class TModelActions final : public TRunActions {
   }
   void RegisterUninstall(const std::string& installDir) override {
     Act("RegisterUninstall", installDir);
-    auto& values = Machine.Keys[Lower(kUninstallKey)];
-    values["DisplayName"] = "Pelmora P2P";
-    values["UninstallString"] = "\"" + installDir + "Uninstall.Exe\"";
+    for (const TEntryValue& value : UninstallEntryValues(installDir, kInstallDate)) SetValue(value);
+  }
+  void SetUninstallValue(const TEntryValue& value) override {
+    Act("SetUninstallValue", value.Name);
+    SetValue(value);
+  }
+  std::string RegisteredInstallDir() override {
+    const auto entry = Machine.Keys.find(Lower(kUninstallKey));
+    if (entry == Machine.Keys.end()) return "";
+    const auto text = [&entry](const char* name) {
+      const auto value = entry->second.find(name);
+      return value == entry->second.end() ? std::string() : value->second;
+    };
+    return EntryInstallDir(text("InstallLocation"), text("UninstallString"));
+  }
+  bool SameFolder(const std::string& a, const std::string& b) override {
+    return Lower(WithBackslash(a)) == Lower(WithBackslash(b));
   }
   void CreateLink(const TLinkSpec& link) override {
     Act("CreateLink", link.File);
@@ -218,6 +250,9 @@ class TModelActions final : public TRunActions {
 
  private:
   bool Blocked(const std::string& path) const { return Machine.HasFile(path); }
+  void SetValue(const TEntryValue& value) {
+    Machine.Keys[Lower(kUninstallKey)][value.Name] = value.IsNumber ? NumberText(value.Number) : value.Text;
+  }
   void Act(const std::string& action, const std::string& path) {
     if (Fault) Fault(action, path);
   }

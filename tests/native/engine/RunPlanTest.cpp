@@ -78,8 +78,19 @@ class InstallationPlanTest : public testing::Test {
     for (const TLinkSpec& link : StartMenuLinks(kInstallDir, TShortcutRun::Installation, kPrograms))
       file(link.File, "link to " + link.Target);
     if (FDesktop) file(kDesktop + "\\Pelmora P2P.Lnk", "link to " + kInstallDir + "Pelmora.Exe");
-    machine.Keys[Lower(kUninstallKey)] = {{"DisplayName", "Pelmora P2P"},
-                                          {"UninstallString", "\"" + kInstallDir + "Uninstall.Exe\""}};
+    for (const TEntryValue& value : UninstallEntryValues(kInstallDir, kInstallDate))
+      machine.Keys[Lower(kUninstallKey)][value.Name] = value.IsNumber ? NumberText(value.Number) : value.Text;
+    return Sized(machine);
+  }
+  // The machine with the entry's size as the run measures it: every file there but those the
+  // run did not write.
+  static TMachine Sized(TMachine machine, const std::set<std::string>& notWritten = {}) {
+    const auto entry = machine.Keys.find(Lower(kUninstallKey));
+    if (entry == machine.Keys.end()) return machine;
+    long long bytes = 0;
+    for (const auto& [path, content] : machine.Files)
+      if (!notWritten.count(path)) bytes += static_cast<long long>(content.size());
+    entry->second["EstimatedSize"] = NumberText(EstimatedSizeValue(bytes).Number);
     return machine;
   }
 
@@ -107,6 +118,7 @@ TEST_F(InstallationPlanTest, StepsComeInTheirOrderWithTheirBarMarksAndFailurePol
       {"Data file", true, EndRun, {}},
       {"Data file copy", true, GoOn, {}},
       {"Removal list", true, EndRun, {}},
+      {"Installed size", true, GoOn, {}},
   };
   EXPECT_EQ(Rows(Plan()), expected);
   EXPECT_EQ(Plan().BarMaximum, kPayloadTotal + kPayloadTotal / 10);
@@ -129,7 +141,8 @@ TEST_F(InstallationPlanTest, AWholeRunLeavesTheInstallationShowsEveryBarPosition
     if (line.find(" started") == std::string::npos) ended.push_back(line.substr(0, line.find(':')));
   EXPECT_EQ(ended, (std::vector<std::string>{"Installation folder done", "Data folder done", "Client program done",
                                              "Uninstaller done", "Uninstall entry done", "Shortcuts done",
-                                             "Data file done", "Data file copy done", "Removal list done"}));
+                                             "Data file done", "Data file copy done", "Removal list done",
+                                             "Installed size done"}));
 }
 
 TEST_F(InstallationPlanTest, TheRemovalListComesFromWhatTheStepsPutInPlace) {
@@ -198,6 +211,7 @@ TEST_F(InstallationPlanTest, AFailureOverAnEarlierInstallationPutsItBack) {
   FMachine.Files[Lower(kInstallDir + "pelmora.bak")] = "an old backup";
   FMachine.Keys[Lower(kUninstallKey)]["DisplayName"] = "Earlier";
   FMachine.Keys[Lower(kUninstallKey)].erase("UninstallString");
+  FMachine.Keys[Lower(kUninstallKey)]["EstimatedSize"] = NumberText(7);
   const TMachine before = FMachine;
   FActions.Fault = [](const std::string& action, const std::string&) {
     if (action == "WriteWholeFile") throw EInOutError(112);
@@ -220,6 +234,7 @@ TEST_F(InstallationPlanTest, AFailureOfAStepTheInstallationCanDoWithoutIsPassedO
   const TPassedOverFault faults[] = {
       {"RegisterUninstall", "Uninstall entry", [](TMachine& m) { m.Keys.clear(); }},
       {"WriteDataFile", "Data file copy", [](TMachine& m) { m.Files.erase(Lower(kInstallDir + "PMInst.Dat")); }},
+      {"SetUninstallValue", "Installed size", [](TMachine&) {}},
   };
   for (const TPassedOverFault& fault : faults) {
     SCOPED_TRACE(fault.Step);
@@ -231,6 +246,9 @@ TEST_F(InstallationPlanTest, AFailureOfAStepTheInstallationCanDoWithoutIsPassedO
     ASSERT_EQ(Run(), "");
     TMachine expected = Installed();
     fault.Without(expected);
+    expected = Sized(expected);
+    // The entry without its size is the earlier steps' entry as they left it.
+    if (fault.Action == std::string("SetUninstallValue")) expected.Keys[Lower(kUninstallKey)].erase("EstimatedSize");
     EXPECT_EQ(FMachine, expected);
     EXPECT_NE(std::find(FJournal.Lines.begin(), FJournal.Lines.end(), std::string(fault.Step) + " passed over: I/O error 5"),
               FJournal.Lines.end());
@@ -264,7 +282,7 @@ TEST_F(InstallationPlanTest, AShortcutThatCannotBeSavedIsPassedOverAndTheNextOne
   ASSERT_EQ(Run(), "");
   TMachine expected = Installed();
   expected.Files[Lower(help)] = "an earlier help link";
-  EXPECT_EQ(FMachine, expected) << "the other shortcuts and the desktop one are made, the earlier help link kept";
+  EXPECT_EQ(FMachine, Sized(expected, {Lower(help)})) << "the other shortcuts and the desktop one are made, the earlier help link kept";
   const auto shortcuts = std::find_if(FJournal.Lines.begin(), FJournal.Lines.end(),
                                       [](const std::string& line) { return line.rfind("Shortcuts done", 0) == 0; });
   ASSERT_NE(shortcuts, FJournal.Lines.end());
@@ -284,7 +302,7 @@ TEST_F(InstallationPlanTest, AShellLinkObjectThatCannotBeMadeLeavesOutTheShortcu
   expected.Folders.erase(Lower(kMenu));
   for (auto file = expected.Files.begin(); file != expected.Files.end();)
     file = file->first.size() > 4 && file->first.substr(file->first.size() - 4) == ".lnk" ? expected.Files.erase(file) : std::next(file);
-  EXPECT_EQ(FMachine, expected);
+  EXPECT_EQ(FMachine, Sized(expected));
   EXPECT_EQ(std::find(FProgress.Percents.begin(), FProgress.Percents.end(), 92), FProgress.Percents.end());
   EXPECT_NE(std::find(FProgress.Percents.begin(), FProgress.Percents.end(), 93), FProgress.Percents.end());
 }
@@ -432,6 +450,13 @@ class UpgradePlanTest : public testing::Test {
     machine.Files[Lower(kInstallDir + "Uninstall.Exe")] = "uninstaller";
     for (const TLinkSpec& link : StartMenuLinks(kInstallDir, TShortcutRun::Upgrade, kPrograms))
       machine.Files[Lower(link.File)] = "link to " + link.Target;
+    // The entry tells the new version, and the installation's files as its size.
+    long long bytes = 0;
+    for (const auto& [path, content] : machine.Files) bytes += static_cast<long long>(content.size());
+    auto& entry = machine.Keys[Lower(kUninstallKey)];
+    for (const TEntryValue& value : UninstallEntryValues(kInstallDir, kInstallDate))
+      entry[value.Name] = value.IsNumber ? NumberText(value.Number) : value.Text;
+    entry["EstimatedSize"] = NumberText(EstimatedSizeValue(bytes).Number);
     return machine;
   }
   std::vector<std::string> Attempts() const {
@@ -458,6 +483,7 @@ TEST_F(UpgradePlanTest, StepsComeInTheirOrderAndTheUnattendedOneWaitsFirst) {
       {"Client program", false, EndRun, {}},
       {"Uninstaller", true, EndRun, {}},
       {"Shortcuts", true, EndRun, TBarMark::AtMaximum()},
+      {"Uninstall entry", true, GoOn, {}},
   };
   std::vector<TStepRow> unattended = interactive;
   unattended.insert(unattended.begin() + 1, {"Waiting for the client to end", false, EndRun, {}});
@@ -473,6 +499,29 @@ TEST_F(UpgradePlanTest, AnUpgradeReplacesBothProgramsAndTheMenuLinksAndDropsTheK
   EXPECT_EQ(FProgress.Waited, (std::vector<unsigned>{7, 7, 7}));
   EXPECT_EQ(FProgress.Percents.back(), 100);
   EXPECT_EQ(FSystem.Record, "");
+}
+
+// The entry names the upgraded installation in any form, or an older version's entry without its
+// location: it is renewed with the new version. One that names another installation stays.
+TEST_F(UpgradePlanTest, TheEntryOfTheUpgradedInstallationTellsTheNewVersionAndAnotherOneStays) {
+  const std::map<std::string, std::string> older = {
+      {"DisplayName", "Pelmora P2P"}, {"UninstallString", Lower(kInstallDir) + "Uninstall.Exe"},
+      {"DisplayVersion", "4.40"}, {"NoModify", NumberText(0)}};
+  FMachine.Keys[Lower(kUninstallKey)] = older;
+  const TMachine expected = Upgraded();
+  ASSERT_EQ(Run(), "");
+  EXPECT_EQ(FMachine, expected);
+
+  SetUp();
+  const std::map<std::string, std::string> another = {{"DisplayName", "Pelmora P2P"},
+                                                       {"InstallLocation", "D:\\Elsewhere\\"}};
+  FMachine.Keys[Lower(kUninstallKey)] = another;
+  FJournal.Lines.clear();
+  ASSERT_EQ(Run(), "");
+  EXPECT_EQ(FMachine.Keys.at(Lower(kUninstallKey)), another);
+  EXPECT_NE(std::find(FJournal.Lines.begin(), FJournal.Lines.end(),
+                      "Uninstall entry done: left alone: it names the installation in D:\\Elsewhere\\"),
+            FJournal.Lines.end());
 }
 
 TEST_F(UpgradePlanTest, AHeldClientIsTriedAgainUntilItsHolderEnds) {

@@ -130,9 +130,18 @@ TEST_F(PackPayloadTest, TheTableIsTheProgramsStreamInBlocksThatInflatesBackToIt)
     EXPECT_TRUE(inflated == c.Program) << "the stream does not inflate to the program";
 
     // And so does the installer's own inflate of the stored form.
+    const TPayload stored{reinterpret_cast<const std::uint8_t*>(table.data()), n, streamLength, u};
     MemoryTarget target;
-    InflatePayload({reinterpret_cast<const std::uint8_t*>(table.data()), n, streamLength, u}, target);
+    InflatePayload(stored, target);
     EXPECT_TRUE(target.Bytes == c.Program);
+
+    // The checksum the start compares is the stream's, behind the tag a test finds it by.
+    std::smatch sum;
+    ASSERT_TRUE(std::regex_search(source, sum, std::regex(std::string("kSum = \\{\"") + kPayloadSumTag + "\", ([0-9]+)u\\};")))
+        << source.substr(source.size() - 600);
+    EXPECT_EQ(std::stoull(sum[1]), PayloadSum(stored));
+    EXPECT_EQ(PayloadSum(stored), adler32(adler32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(table.data()),
+                                          static_cast<uInt>(streamLength)));
   }
 }
 

@@ -14,6 +14,7 @@
 #include "pages/PNL_Error.h"
 #include "pages/PNL_InstallInstalling.h"
 #include "tests/common/SystemState.h"
+#include "tests/common/UninstallEntryCheck.h"
 #include "tests/windows/app/WizardFixture.h"
 
 namespace fs = std::filesystem;
@@ -144,6 +145,8 @@ TEST_F(InstallRunTest, PutsTheClientItsFilesLinksAndEntryInPlace) {
 
   EXPECT_EQ(UninstallEntryValue("DisplayName"), "Pelmora P2P");
   EXPECT_EQ(UninstallEntryValue("UninstallString"), "\"" + install + "Uninstall.Exe\"");
+  // Everything the run wrote: the installation folder, the data folder, the start menu's folder.
+  ExpectWholeUninstallEntry(install, BytesBelow({install, data, ShellFolder(CSIDL_PROGRAMS) + "\\Pelmora P2P"}));
   std::string menu = ShellFolder(CSIDL_PROGRAMS) + "\\Pelmora P2P\\";
   for (const char* link : {"Pelmora P2P.Lnk", "Pelmora P2P On the Web.Lnk", "Pelmora P2P Help.Lnk",
                            "Pelmora P2P Uninstall.Lnk"})
@@ -269,6 +272,10 @@ TEST_F(InstallRunTest, AFailureOverAnEarlierInstallationPutsItBack) {
   ASSERT_TRUE(DeleteFileA((install + "UnInstall.dat").c_str()));
   ASSERT_TRUE(fs::create_directories(install + "UnInstall.dat"));
   RegSetKeyValueA(HKEY_LOCAL_MACHINE, kUninstallKey, "DisplayName", REG_SZ, "Earlier", 8);
+  // Numbers come back as numbers, a value the earlier entry lacked goes again.
+  const DWORD earlierSize = 7;
+  RegSetKeyValueA(HKEY_LOCAL_MACHINE, kUninstallKey, "EstimatedSize", REG_DWORD, &earlierSize, sizeof earlierSize);
+  RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, kUninstallKey, "NoRepair");
   std::vector<std::string> places = ProductPlaces();
   places.push_back(FBase);
   const Snapshot before = TakeSnapshot(places);
