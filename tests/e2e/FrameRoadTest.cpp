@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tests/driver/UiDriver.h"
+#include "tests/driver/XDisplay.h"
 #include "tests/e2e/RoadTest.h"
 
 namespace {
@@ -46,6 +47,8 @@ class FrameRoadTest : public RoadTest {
 
 TEST_F(FrameRoadTest, TheTitleBarIsDrawnAfterEveryPageChangeOfTheInstallationRoad) {
   ASSERT_TRUE(Reach("Welcome", "51-frame-welcome"));
+  ASSERT_FALSE(XDisplayPixels(TitleBarOf(FDriver.Window())).empty())
+      << "the X display cannot be read (ImageMagick's import, package imagemagick)";
   ASSERT_TRUE(FDriver.WaitForFadeIn(kPatientMs));
   ASSERT_TRUE(TitleBarShown()) << "the display shows no title bar over the wizard after its fade-in";
 
