@@ -198,26 +198,19 @@ void TFormMain::Timer1Timer() {
   if (AutoUpdate) ShowPanel(TPageId::UpgradeUpgrading, true);
 }
 
-bool TFormMain::AlphaBlend() const {
-  return FHandle && (GetWindowLongA(FHandle, GWL_EXSTYLE) & WS_EX_LAYERED);
-}
+bool TFormMain::AlphaBlend() const { return FHandle && FAlphaBlend; }
 
 void TFormMain::SetAlphaBlend(bool on) {
   if (!FHandle) return;
-  LONG exStyle = GetWindowLongA(FHandle, GWL_EXSTYLE);
-  if (on) {
-    SetWindowLongA(FHandle, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
-    SetLayeredWindowAttributes(FHandle, 0, FAlphaBlendValue, LWA_ALPHA);
-  } else if (exStyle & WS_EX_LAYERED) {
-    // Without the layered style the system no longer draws the frame from the layered picture:
-    // the window takes its new style and draws its frame and content anew at once, or the title
-    // bar and border stay black until something else redraws them.
-    SetWindowLongA(FHandle, GWL_EXSTYLE, exStyle & ~WS_EX_LAYERED);
-    SetWindowPos(FHandle, nullptr, 0, 0, 0, 0,
-                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    RedrawWindow(FHandle, nullptr, nullptr,
-                 RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  }
+  FAlphaBlend = on;
+  // Switched off, translucency leaves the window fully opaque and keeps its layered style:
+  // Wine draws the frame of a layered window itself and leaves that of any other to the window
+  // manager, so that taking the style away at the first page change would leave the title bar
+  // and border black where no window manager runs, and drawn otherwise where one does.
+  const LONG exStyle = GetWindowLongA(FHandle, GWL_EXSTYLE);
+  if (!on && !(exStyle & WS_EX_LAYERED)) return;
+  if (on && !(exStyle & WS_EX_LAYERED)) SetWindowLongA(FHandle, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
+  SetLayeredWindowAttributes(FHandle, 0, on ? FAlphaBlendValue : 255, LWA_ALPHA);
 }
 
 void TFormMain::SetAlphaBlendValue(BYTE value) {

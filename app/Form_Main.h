@@ -54,7 +54,8 @@ class TFormMain : public TControl {
   void ShowPanel(const std::string& name, bool animate);
   TFramePanel* ActivePanel() const;
 
-  // Window translucency of the fade-in.
+  // Window translucency of the fade-in. Switched off, the window is fully opaque; once shown it
+  // stays a layered window, whose frame looks the same before and after (see SetAlphaBlend).
   bool AlphaBlend() const;
   void SetAlphaBlend(bool on);
   BYTE AlphaBlendValue() const { return FAlphaBlendValue; }
@@ -105,6 +106,7 @@ class TFormMain : public TControl {
   TControlSet FControls;
   TAutoUpdateRequest FAutoUpdateRequest;
   BYTE FAlphaBlendValue = 255;
+  bool FAlphaBlend = false;
   bool FOtherPanelsMade = false;
   TFocusKeeper FFocus;
 };

@@ -6,6 +6,7 @@
 
 #include "app/AutomationIds.h"
 #include "tests/driver/Waiting.h"
+#include "tests/driver/XDisplay.h"
 
 namespace {
 
@@ -204,30 +205,6 @@ bool SaveScreenshot(const std::string& path) {
   return saved;
 }
 
-std::vector<COLORREF> ScreenPixels(const RECT& area) {
-  const int width = area.right - area.left;
-  const int height = area.bottom - area.top;
-  if (width <= 0 || height <= 0) return {};
-  BITMAPINFO format{};
-  format.bmiHeader = {sizeof format.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  HDC screen = GetDC(nullptr);
-  void* bits = nullptr;
-  HBITMAP copy = CreateDIBSection(screen, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HDC memory = CreateCompatibleDC(screen);
-  HGDIOBJ old = SelectObject(memory, copy);
-  BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
-  GdiFlush();
-  std::vector<COLORREF> pixels;
-  pixels.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
-  const auto* bgr = static_cast<const BYTE*>(bits);
-  for (int i = 0; i < width * height; ++i) pixels.push_back(RGB(bgr[4 * i + 2], bgr[4 * i + 1], bgr[4 * i]));
-  SelectObject(memory, old);
-  DeleteObject(copy);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return pixels;
-}
-
 RECT TitleBarOf(HWND window) {
   RECT frame, client;
   GetWindowRect(window, &frame);
@@ -237,7 +214,7 @@ RECT TitleBarOf(HWND window) {
 }
 
 bool TitleBarDrawn(HWND window) {
-  const std::vector<COLORREF> pixels = ScreenPixels(TitleBarOf(window));
+  const std::vector<COLORREF> pixels = XDisplayPixels(TitleBarOf(window));
   if (pixels.empty()) return false;
   // The caption's own text is dark; the bar around it is not.
   size_t black = 0;

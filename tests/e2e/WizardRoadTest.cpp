@@ -82,8 +82,7 @@ TEST_F(WizardRoadTest, WelcomeLeadsToTheLicenceAndExitEndsTheProgram) {
 }
 
 TEST_F(WizardRoadTest, TheTitleBarIsDrawnAfterAPageChangeEndsTheFadeIn) {
-  // A page change switches the fade-in's translucency off, which takes the frame's drawing with
-  // it until the frame is drawn anew.
+  // A page change switches the fade-in's translucency off; the display goes on showing the frame.
   Start();
   ASSERT_TRUE(FDriver.WaitForPage("Welcome", kPatientMs));
   ASSERT_TRUE(FDriver.Click("&Next"));

@@ -1,6 +1,5 @@
 #include "tests/windows/app/WizardFixture.h"
 
-#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -166,45 +165,44 @@ TEST_F(FormMainTest, APageChangeDuringTheFadeShowsTheWindowOpaque) {
   ASSERT_EQ(Form().AlphaBlendValue(), 16);
   Click("&Next");
   EXPECT_FALSE(Form().AlphaBlend());
-  EXPECT_FALSE(GetWindowLongA(Form().Handle(), GWL_EXSTYLE) & WS_EX_LAYERED);
   EXPECT_FALSE(Form().AlphaBlendTimer.Enabled());
+  // The opacity the system holds for the window, which is what it shows.
+  BYTE alpha = 0;
+  DWORD flags = 0;
+  ASSERT_TRUE(GetLayeredWindowAttributes(Form().Handle(), nullptr, &alpha, &flags));
+  EXPECT_EQ(alpha, 255);
+  EXPECT_TRUE(flags & LWA_ALPHA);
 }
 
-// Whether the window's frame was painted after its layered style went: the messages of the
-// window seen by a hook on the thread that runs it.
-class TFramePaintWatch {
+// Whether the window's extended style changed: the messages of the window seen by a hook on
+// the thread that runs it.
+class TExStyleWatch {
  public:
-  explicit TFramePaintWatch(HWND window) {
+  explicit TExStyleWatch(HWND window) {
     Window = window;
-    Seen.clear();
+    Changed = false;
     FHook = SetWindowsHookExA(WH_CALLWNDPROC, &Record, nullptr, GetCurrentThreadId());
   }
-  ~TFramePaintWatch() { UnhookWindowsHookEx(FHook); }
-  bool FramePaintedAfterTheLayeredStyleWent() const {
-    auto gone = std::find(Seen.begin(), Seen.end(), WM_STYLECHANGED);
-    return gone != Seen.end() && std::find(gone, Seen.end(), WM_NCPAINT) != Seen.end();
-  }
+  ~TExStyleWatch() { UnhookWindowsHookEx(FHook); }
+  bool ExStyleChanged() const { return Changed; }
 
  private:
   static LRESULT CALLBACK Record(int code, WPARAM wParam, LPARAM lParam) {
     const auto& message = *reinterpret_cast<const CWPSTRUCT*>(lParam);
-    if (code == HC_ACTION && message.hwnd == Window) {
-      if (message.message == WM_NCPAINT) Seen.push_back(WM_NCPAINT);
-      if (message.message == WM_STYLECHANGED && message.wParam == static_cast<WPARAM>(GWL_EXSTYLE) &&
-          (reinterpret_cast<const STYLESTRUCT*>(message.lParam)->styleOld & WS_EX_LAYERED) &&
-          !(reinterpret_cast<const STYLESTRUCT*>(message.lParam)->styleNew & WS_EX_LAYERED))
-        Seen.push_back(WM_STYLECHANGED);
-    }
+    if (code == HC_ACTION && message.hwnd == Window && message.message == WM_STYLECHANGED &&
+        message.wParam == static_cast<WPARAM>(GWL_EXSTYLE))
+      Changed = true;
     return CallNextHookEx(nullptr, code, wParam, lParam);
   }
   static inline HWND Window = nullptr;
-  static inline std::vector<UINT> Seen;
+  static inline bool Changed = false;
   HHOOK FHook;
 };
 
-TEST_F(FormMainTest, TheFrameIsPaintedAnewWhenAPageChangeEndsTheFadeIn) {
-  // Without its layered style the window's title bar and border are not shown again until the
-  // frame is painted anew, as the system's documentation asks.
+TEST_F(FormMainTest, APageChangeEndsTheFadeInWithoutChangingTheStyleTheFrameIsDrawnWith) {
+  // Under Wine the layered style decides who draws the frame: the window faded in with it, and
+  // taking it away hands the title bar and border to a window manager, which may not be there.
+  // What the display then shows is checked by FrameRoadTest; here, that the style stays.
   auto upgrading = std::make_unique<TFramePanel>("PNLUpgradeUpgrading");
   upgrading->Title = "Upgrading Pelmora P2P";
   Form().AddPanel(std::move(upgrading));
@@ -223,11 +221,16 @@ TEST_F(FormMainTest, TheFrameIsPaintedAnewWhenAPageChangeEndsTheFadeIn) {
     Form().SetAlphaBlend(true);
     Form().AlphaBlendTimer.SetEnabled(true);
     Pump();
-    TFramePaintWatch watch(Form().Handle());
+    TExStyleWatch watch(Form().Handle());
     c.ChangePage();
     Pump(100);
     EXPECT_FALSE(Form().AlphaBlend()) << c.What;
-    EXPECT_TRUE(watch.FramePaintedAfterTheLayeredStyleWent()) << c.What;
+    EXPECT_FALSE(watch.ExStyleChanged()) << c.What;
+    EXPECT_TRUE(GetWindowLongA(Form().Handle(), GWL_EXSTYLE) & WS_EX_LAYERED) << c.What;
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    ASSERT_TRUE(GetLayeredWindowAttributes(Form().Handle(), nullptr, &alpha, &flags)) << c.What;
+    EXPECT_EQ(alpha, 255) << c.What;
   }
 }
 
