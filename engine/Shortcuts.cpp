@@ -6,6 +6,7 @@
 
 #include "core/Exceptions.h"
 #include "engine/Files.h"
+#include "platform/InstallScope.h"
 #include "platform/ShellFolders.h"
 #include "platform/SystemError.h"
 
@@ -74,7 +75,7 @@ void CreateLink(const TLinkSpec& link) {
 
 void RegisterUninstall(const std::string& installDir, const std::string& key) {
   HKEY handle = nullptr;
-  const LSTATUS opened = RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+  const LSTATUS opened = RegCreateKeyExA(InstallRegistryRoot(), key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                                          KEY_WRITE, nullptr, &handle, nullptr);
   if (opened != ERROR_SUCCESS) throw EInOutError(static_cast<int>(opened));
   LSTATUS failed = ERROR_SUCCESS;

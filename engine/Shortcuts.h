@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-// Key of the uninstall entry, below HKEY_LOCAL_MACHINE.
+// Key of the uninstall entry, below the registry root of the installation's scope
+// (platform/InstallScope.h).
 inline constexpr char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Pelmora P2P";
 
 // One shortcut: the link file and what it starts. A negative IconIndex gives no icon location;
@@ -43,8 +44,8 @@ void CreateLink(const TLinkSpec& link);
 
 // Writes the uninstall entry: DisplayName "Pelmora P2P" and the uninstaller of installDir
 // (ending in "\") in double quotes as UninstallString. Raises EInOutError with the system's
-// code when the key cannot be opened or a value cannot be written. key: below
-// HKEY_LOCAL_MACHINE.
+// code when the key cannot be opened or a value cannot be written. key: below the registry root
+// of the installation's scope.
 void RegisterUninstall(const std::string& installDir, const std::string& key = kUninstallKey);
 
 // The shortcuts of StartMenuLinks in the start menu's folder of the product, which is made

@@ -106,8 +106,10 @@ class SilentInstallRoadTest : public testing::Test {
     fs::remove_all(ShellFolder(CSIDL_PROGRAMS) + "\\Pelmora P2P", ignored);
     fs::remove_all(DataDir(), ignored);
     DeleteFileA(DesktopLink().c_str());
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, system_state::kRunRecordKey);
+    for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+      RegDeleteKeyA(root, kUninstallKey);
+      RegDeleteKeyA(root, system_state::kRunRecordKey);
+    }
     if (HaveSmallDrive()) fs::remove_all(std::string(kSmallDrive) + "Pelmora P2P", ignored);
   }
 
@@ -482,26 +484,13 @@ TEST_F(SilentInstallRoadTest, AFullDiskEndsTheRunWithItsCodeAndTheLogNamesTheFai
   EXPECT_NE(log.find("Step \"Undo\" done in "), std::string::npos) << log;
 }
 
-// An uninstall entry that may not be written (its key lets nobody set a value): the
+// An uninstall entry that may not be written (its key lets nobody set a value, under either
+// root: an installer that may not write the machine's entry installs for the current user): the
 // installation works without it, so it goes on and the log says what was passed over.
 TEST_F(SilentInstallRoadTest, AnUninstallEntryThatMayNotBeWrittenIsPassedOver) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  PSECURITY_DESCRIPTOR denied = nullptr;
-  // Setting values and making subkeys denied to everyone; reading, the key's security and its
-  // removal stay allowed, for the test to undo it.
-  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA("D:(D;;0x6;;;WD)(A;;KA;;;WD)", SDDL_REVISION_1,
-                                                                   &denied, nullptr));
-  const LSTATUS secured = RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, denied);
-  LocalFree(denied);
-  RegCloseKey(key);
-  ASSERT_EQ(secured, ERROR_SUCCESS);
-  HKEY probe = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_SET_VALUE, &probe) == ERROR_SUCCESS) {
-    RegCloseKey(probe);
+  if (!system_state::DenyWritingKey(HKEY_LOCAL_MACHINE, kUninstallKey) ||
+      !system_state::DenyWritingKey(HKEY_CURRENT_USER, kUninstallKey))
     GTEST_SKIP() << "this Wine does not keep a process from writing a key that denies it";
-  }
   const std::string installDir = FBase + "\\Pelmora P2P\\";
 
   const SilentRun run = Run("/quiet \"/dir=" + installDir + "\"");
@@ -509,6 +498,7 @@ TEST_F(SilentInstallRoadTest, AnUninstallEntryThatMayNotBeWrittenIsPassedOver) {
   EXPECT_EQ(run.ExitCode, 0);
   EXPECT_EQ(UninstallEntryValue("DisplayName"), "<missing>");
   EXPECT_EQ(KeyValues(kUninstallKey).size(), 1u) << "a value was written or the key was made anew";
+  EXPECT_EQ(KeyValues(kUninstallKey, HKEY_CURRENT_USER).size(), 1u) << "a value was written or the key was made anew";
   for (const char* file : {"Pelmora.Exe", "Uninstall.Exe", "PMInst.Dat", "UnInstall.dat"})
     EXPECT_TRUE(fs::exists(installDir + file)) << file;
   EXPECT_TRUE(fs::exists(ShellFolder(CSIDL_PROGRAMS) + "\\Pelmora P2P\\Pelmora P2P Uninstall.Lnk"))
