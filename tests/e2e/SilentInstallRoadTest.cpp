@@ -508,6 +508,36 @@ TEST_F(SilentInstallRoadTest, AnUninstallEntryThatMayNotBeWrittenIsPassedOver) {
   EXPECT_NE(log.find(" ms, the installation goes on without it: I/O error 5\r\n"), std::string::npos) << log;
 }
 
+// An administrator asking for an installation for the current user alone, beside a machine-wide
+// installation elsewhere: the entry goes under HKEY_CURRENT_USER, and the installed uninstaller
+// removes that one and leaves the machine's entry, which starts another uninstaller.
+TEST_F(SilentInstallRoadTest, CurrentUserInstallsBesideAMachineInstallationAndRemovesOnlyItsOwnEntry) {
+  const std::string other = "\"C:\\Program Files\\Pelmora P2P Other\\Uninstall.Exe\"";
+  RegSetKeyValueA(HKEY_LOCAL_MACHINE, kUninstallKey, "DisplayName", REG_SZ, "Pelmora P2P", 12);
+  RegSetKeyValueA(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString", REG_SZ, other.c_str(),
+                  static_cast<DWORD>(other.size() + 1));
+  const auto machineEntry = KeyValues(kUninstallKey);
+  const std::string installDir = FBase + "\\Pelmora P2P\\";
+
+  const SilentRun run = Run("/quiet /currentuser \"/dir=" + installDir + "\"");
+
+  ASSERT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(UninstallEntryValue("UninstallString", HKEY_CURRENT_USER), "\"" + installDir + "Uninstall.Exe\"");
+  EXPECT_EQ(KeyValues(kUninstallKey), machineEntry);
+  EXPECT_TRUE(KeyValues(kRunRecordKey).empty() && KeyValues(kRunRecordKey, HKEY_CURRENT_USER).empty());
+  const std::string log = LogOnceEnded(NewLog(), 0);
+  EXPECT_NE(log.find("Installation for the current user (uninstall entry under HKEY_CURRENT_USER)\r\n"),
+            std::string::npos)
+      << log;
+
+  StartedProcess uninstaller = StartProgram(installDir + "Uninstall.Exe", "/quiet");
+  EXPECT_EQ(WaitForExit(uninstaller, kPatientMs), 0);
+  EndProcess(uninstaller);
+  EXPECT_EQ(UninstallEntryValue("DisplayName", HKEY_CURRENT_USER), "<missing>");
+  EXPECT_EQ(KeyValues(kUninstallKey), machineEntry) << "the other installation's entry went";
+  EXPECT_TRUE(WaitUntil([&] { return !fs::exists(installDir); }, kPatientMs)) << installDir << " stays";
+}
+
 // The wizard started with "/log=": a person's installation, logged as the silent one is.
 class WizardLogRoadTest : public RoadTest {
  protected:

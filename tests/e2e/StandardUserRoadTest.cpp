@@ -47,6 +47,24 @@ std::set<std::string> MachineSubkeys(const char* key) {
   return names;
 }
 
+// The text of a visible child window of the wizard that holds part; empty when none does.
+std::string VisibleTextContaining(HWND window, const std::string& part) {
+  struct Search {
+    std::string Part, Found;
+  } search{part, ""};
+  EnumChildWindows(
+      window,
+      [](HWND child, LPARAM data) -> BOOL {
+        auto& search = *reinterpret_cast<Search*>(data);
+        char text[512] = "";
+        GetWindowTextA(child, text, sizeof text);
+        if (IsWindowVisible(child) && std::string(text).find(search.Part) != std::string::npos) search.Found = text;
+        return search.Found.empty();
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.Found;
+}
+
 // Runs a program to its end and returns what it wrote to its output.
 std::string OutputOf(const std::string& commandLine) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -243,10 +261,35 @@ TEST_F(StandardUserWizardRoadTest, InstallsForTheUserAndTheSoftwareListRemovesIt
   ASSERT_TRUE(Reach("Installation of Pelmora P2P ready", "s08-ready", 60000));
 
   FUser.ExpectInstalledForTheUser();
+  EXPECT_EQ(VisibleTextContaining(FDriver.Window(), "could not be made"), "") << "the finish page names a fallback";
   ASSERT_TRUE(FDriver.Click("&Start Pelmora P2P"));
   StandardUser::ExpectClientWindowClosed();
   EXPECT_EQ(WaitForExit(FProcess, kPatientMs), 0);
   FUser.ExpectTheSoftwareListRemovesIt();
+}
+
+// A folder that the page could make and the run cannot (a file took its parent's name
+// meanwhile): the run falls back to the first folder it can make, which the user may write, and
+// the finish page says where it installed and why.
+TEST_F(StandardUserWizardRoadTest, TheFinishPageNamesTheFolderTakenInTheChosenOnesStead) {
+  const std::string base = "C:\\pelmora-standard-user-" + std::to_string(GetCurrentProcessId());
+  const std::string chosen = base + "\\Pelmora P2P\\";
+  ASSERT_NO_FATAL_FAILURE(WalkToSummary(base + "\\Pelmora P2P", "C:\\Downloads", 20));
+  const HANDLE file = CreateFileA(base.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  CloseHandle(file);
+  ASSERT_TRUE(FDriver.Click("&Install Now"));
+  const bool ready = Reach("Installation of Pelmora P2P ready", "s28-ready-elsewhere", 60000);
+  DeleteFileA(base.c_str());
+  ASSERT_TRUE(ready);
+
+  const HWND named = WaitForChildCaptioned("Pelmora P2P was installed in " + DataDir() + ", because " + chosen +
+                                           " could not be made.");
+  ASSERT_NE(named, nullptr) << "the finish page does not name the folder taken";
+  EXPECT_TRUE(IsWindowVisible(named));
+  EXPECT_TRUE(fs::exists(DataDir() + "Pelmora.Exe"));
+  EXPECT_EQ(UninstallEntryValue("UninstallString", HKEY_CURRENT_USER), "\"" + DataDir() + "Uninstall.Exe\"");
+  FUser.ExpectNothingNewForTheMachine();
 }
 
 // The silent installation of such a user.
