@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -325,6 +326,28 @@ TEST_F(StandardUserSilentRoadTest, QuietInstallsForTheUserAndTheSoftwareListRemo
   EXPECT_NE(log.find("Installation folder: " + UserInstallDir() + "\r\n"), std::string::npos) << log;
   FUser.ExpectInstalledForTheUser();
   FUser.ExpectTheClientStarts();
+  FUser.ExpectTheSoftwareListRemovesIt();
+}
+
+// The client's own update of such an installation: the upgrade stays in the user's places and
+// records its run under the user's root, and the installation stays removable from the list.
+TEST_F(StandardUserSilentRoadTest, TheUnattendedUpgradeKeepsTheInstallationTheUsers) {
+  ASSERT_EQ(Install("/quiet"), 0) << ReadFile(FLog);
+  const auto entry = KeyValues(kUninstallKey, HKEY_CURRENT_USER);
+  const std::string program = UserInstallDir() + "Pelmora.Exe";
+  const std::string built = ReadFile(program);
+  // An earlier client in its place, which the upgrade replaces.
+  { std::ofstream(program, std::ios::binary | std::ios::trunc) << "an earlier client"; }
+
+  StartedProcess upgrade = StartProgram(BuildFolder() + "Install_Pelmora.exe", "/autoupdate \"" + UserInstallDir() + "\"");
+  ASSERT_NE(upgrade.Process, nullptr);
+  EXPECT_EQ(WaitForExit(upgrade, 120000), 0);
+  EndProcess(upgrade);
+  StandardUser::ExpectClientWindowClosed();
+  EXPECT_TRUE(ReadFile(program) == built) << "the client was not replaced";
+  EXPECT_EQ(KeyValues(kUninstallKey, HKEY_CURRENT_USER), entry);
+  EXPECT_TRUE(KeyValues(kRunRecordKey, HKEY_CURRENT_USER).empty()) << "a finished run keeps no record";
+  FUser.ExpectNothingNewForTheMachine();
   FUser.ExpectTheSoftwareListRemovesIt();
 }
 
