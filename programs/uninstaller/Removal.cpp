@@ -55,7 +55,8 @@ std::string TRemoval::LineResult(const TLineOutcome& outcome) {
   if (!outcome.Deferred.empty())
     add("left for the self-removal after the uninstaller's end: " + Listed(outcome.Deferred));
   if (!outcome.Removed.empty()) add("done: removed " + Listed(outcome.Removed));
-  if (result.empty()) add("passed over: " + (outcome.PassedOver.empty() ? "nothing of it is there" : outcome.PassedOver));
+  if (result.empty())
+    add("passed over: " + (outcome.PassedOver.empty() ? "nothing of it is there" : outcome.PassedOver));
   return result;
 }
 
