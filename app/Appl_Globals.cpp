@@ -10,6 +10,7 @@ std::string ReleaseCode = "XX";
 bool UpgradeChosen = false;
 bool CreateDesktopShortcut = false;
 std::vector<std::string> FoundInstallations;
+std::string UnmadeInstallDir;
 
 void ResetSettings() {
   InstallDir.clear();
@@ -22,4 +23,5 @@ void ResetSettings() {
   UpgradeChosen = false;
   CreateDesktopShortcut = false;
   FoundInstallations.clear();
+  UnmadeInstallDir.clear();
 }

@@ -16,6 +16,9 @@ extern std::string ReleaseCode;      // handed to the client through its data fi
 extern bool UpgradeChosen;
 extern bool CreateDesktopShortcut;
 extern std::vector<std::string> FoundInstallations;  // client programs found by the disk search
+// The installation folder that was chosen when the run could not make it and took a fallback in
+// its stead (InstallDir then); empty when the run used the chosen one.
+extern std::string UnmadeInstallDir;
 
 // Puts every setting back to the value it has when the process starts ("XX" for ReleaseCode,
 // which program start then sets to "01").

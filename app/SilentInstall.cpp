@@ -20,6 +20,7 @@
 #include "engine/Shortcuts.h"
 #include "engine/UninstallEntry.h"
 #include "engine/UpgradeRun.h"
+#include "platform/InstallScope.h"
 #include "platform/MessageBoxes.h"
 #include "platform/MessagePump.h"
 #include "platform/SystemError.h"
@@ -51,7 +52,8 @@ class TSilentProgress final : public TRunProgress, public TProgressSink {
 
 int ExitCodeOf(TSilentRefusal refusal) {
   switch (refusal) {
-    case TSilentRefusal::BadSwitch: return kExitBadSwitch;
+    case TSilentRefusal::BadSwitch:
+    case TSilentRefusal::MachineDenied: return kExitBadSwitch;
     case TSilentRefusal::InvalidInstallDir: return kExitInvalidInstallDir;
     case TSilentRefusal::InvalidDownloadDir: return kExitInvalidDownloadDir;
     case TSilentRefusal::UnknownConnection: return kExitUnknownConnection;
@@ -63,6 +65,10 @@ int ExitCodeOf(TSilentRefusal refusal) {
 std::string RefusalText(const TSilentOptions& options) {
   switch (options.Refusal) {
     case TSilentRefusal::BadSwitch: return "unknown, repeated or incomplete switch \"" + options.Refused + "\"";
+    case TSilentRefusal::MachineDenied:
+      return "\"" + options.Refused +
+             "\": the machine's program folder or its uninstall entries may not be written; "
+             "\"/currentuser\" installs for the current user";
     case TSilentRefusal::InvalidInstallDir: return "invalid installation folder \"" + options.Refused + "\"";
     case TSilentRefusal::InvalidDownloadDir: return "invalid download folder \"" + options.Refused + "\"";
     case TSilentRefusal::UnknownConnection: return "unknown connection kind \"" + options.Refused + "\"";
@@ -83,6 +89,20 @@ void SendFailureReport(const std::string& message) {
     return;
   }
   TMessagePump::Instance().ProcessMessagesUntil(GetTickCount64(), kReportWaitMs, [&done] { return done; });
+}
+
+// Settled before the installer's turn: the record of a cut-off run is kept under the scope's
+// root. False when "/allusers" asks for the machine's places and they may not be written.
+bool SettleInstallScope(TScopeRequest request) {
+  const bool machine = request != TScopeRequest::CurrentUser && CanWriteMachinePlaces();
+  SetInstallScope(machine ? TInstallScope::Machine : TInstallScope::User);
+  return machine || request != TScopeRequest::AllUsers;
+}
+
+void NoteInstallScope(TInstallLog& log) {
+  log.Note(InstallScope() == TInstallScope::Machine
+               ? "Installation for all users (uninstall entry under HKEY_LOCAL_MACHINE)"
+               : "Installation for the current user (uninstall entry under HKEY_CURRENT_USER)");
 }
 
 int Refuse(const std::string& text, int exitCode) {
@@ -138,6 +158,7 @@ int RunSilentInstallation(const TSilentOptions& options, const std::string& comm
   TInstallLog& log = RunLog();
   log.Started("silent", commandLine);
   NoteCutOffRun(log);
+  NoteInstallScope(log);
   if (options.Refusal != TSilentRefusal::None)
     return Refuse(RefusalText(options), ExitCodeOf(options.Refusal));
   if (const TRegisteredInstallation installed = InstalledCopy(); installed.Found)
@@ -193,12 +214,16 @@ int RunInstaller() {
   RestrictDllSearchToSystemFolder();
   const std::string commandLine = GetCommandLineA();
   const TProgramCommand command = ParseProgramCommand(commandLine);
-  const TSilentOptions& options = command.Switches;
+  TSilentOptions options = command.Switches;
   // Before anything is written, the lock and the log included: a damaged download installs
   // nothing, and is not found only when the run unpacks its program.
   if (!PayloadsAreWhole()) {
     if (!options.Quiet) ShowMessageBox(nullptr, kDamagedInstallerMessage, "Install Pelmora P2P", MB_OK | MB_ICONERROR);
     return kExitDamagedInstaller;
+  }
+  if (!SettleInstallScope(options.Scope) && options.Refusal == TSilentRefusal::None) {
+    options.Refusal = TSilentRefusal::MachineDenied;
+    options.Refused = "/allusers";
   }
   // Before anything is written, the log included: another installer may be writing it.
   int refusal = kExitSuccess;
@@ -208,6 +233,7 @@ int RunInstaller() {
     OpenRunLog(options.LogFile);
     RunLog().Started("wizard", commandLine);
     NoteCutOffRun(RunLog());
+    NoteInstallScope(RunLog());
   }
   const int exitCode = RunWizard(command.AutoUpdate);
   RunLog().Note("Wizard ended (exit code " + std::to_string(exitCode) + ")");

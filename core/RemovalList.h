@@ -15,7 +15,7 @@ enum class TRemovalKind : char {
   MatchingFiles = 'P',    // files of a folder matching a wildcard mask: folder + mask
   File = 'F',             // one file
   EmptyFolder = 'E',      // a folder, only when it is empty by then
-  RegistryKey = 'R',      // a key below HKEY_LOCAL_MACHINE, with its values
+  RegistryKey = 'R',      // a key below the installation's registry root, with its values
   StartMenuFolder = 'S',  // a subfolder of the start menu's programs folder, with its shortcuts
   DesktopShortcut = 'T',  // a shortcut file on the desktop
 };

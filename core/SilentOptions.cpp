@@ -44,7 +44,7 @@ std::string ConnectionKindKeyword(int kind) {
 TSilentOptions ParseSilentOptions(const std::vector<std::string>& parameters) {
   TSilentOptions options;
   std::optional<std::string> dir, downloadDir, connection, log;
-  bool noDesktop = false;
+  bool noDesktop = false, allUsers = false, currentUser = false;
   auto refuse = [&options](TSilentRefusal refusal, const std::string& text) {
     if (options.Refusal != TSilentRefusal::None && options.Refusal <= refusal) return;
     options.Refusal = refusal;
@@ -68,6 +68,10 @@ TSilentOptions ParseSilentOptions(const std::vector<std::string>& parameters) {
       flag(options.Quiet);
     else if (name == "/nodesktop")
       flag(noDesktop);
+    else if (name == "/allusers")
+      flag(allUsers);
+    else if (name == "/currentuser")
+      flag(currentUser);
     else if (name == "/dir")
       take(dir);
     else if (name == "/downloaddir")
@@ -81,6 +85,12 @@ TSilentOptions ParseSilentOptions(const std::vector<std::string>& parameters) {
   }
 
   options.DesktopShortcut = !noDesktop;
+  if (allUsers && currentUser)
+    refuse(TSilentRefusal::BadSwitch, "/currentuser");
+  else if (allUsers)
+    options.Scope = TScopeRequest::AllUsers;
+  else if (currentUser)
+    options.Scope = TScopeRequest::CurrentUser;
   if (log) {
     if (Trim(*log).empty())
       refuse(TSilentRefusal::BadSwitch, "/log=" + *log);

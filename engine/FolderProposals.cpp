@@ -4,10 +4,12 @@
 
 #include "core/FolderName.h"
 #include "engine/Files.h"
+#include "platform/InstallScope.h"
 #include "platform/ShellFolders.h"
 
 std::string ProposedInstallDir() {
-  const std::string programFiles = ShellFolder(CSIDL_PROGRAM_FILES);
+  const std::string programFiles =
+      InstallScope() == TInstallScope::Machine ? ShellFolder(CSIDL_PROGRAM_FILES) : UserProgramsFolder();
   return (programFiles.empty() ? "C:" : programFiles) + "\\Pelmora P2P";
 }
 

@@ -5,8 +5,9 @@
 
 #include <string>
 
-// The program-files folder's "Pelmora P2P", or "C:\Pelmora P2P" when the system cannot tell
-// where program files go.
+// "Pelmora P2P" in the program folder of the installation's scope (platform/InstallScope.h):
+// the machine's program-files folder, or the current user's own program folder
+// ("%LOCALAPPDATA%\Programs"); "C:\Pelmora P2P" when the system cannot tell where program files go.
 std::string ProposedInstallDir();
 
 // An existing "Downloads" folder on a fixed disk (core's ProposeDownloadFolder), else

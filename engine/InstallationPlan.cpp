@@ -23,6 +23,11 @@ std::string SettleInstallDir(const TInstallationSettings& settings, TRunActions&
       programFiles.empty() ? "" : programFiles + "\\PelmoraP2P\\",
       localAppData.empty() ? "" : localAppData + "\\Pelmora P2P\\",
   };
+  const std::string chosen = installDir;
+  // The log names the folder taken in the chosen one's stead.
+  const auto settled = [&chosen](const std::string& folder) {
+    return folder == chosen ? folder : folder + " (" + chosen + " could not be made)";
+  };
   for (const std::string& candidate : candidates) {
     if (candidate.empty()) continue;
     const std::size_t mark = context.Mark();
@@ -37,7 +42,7 @@ std::string SettleInstallDir(const TInstallationSettings& settings, TRunActions&
     }
     if (actions.FolderExists(candidate)) {
       installDir = candidate;
-      return installDir;
+      return settled(installDir);
     }
     context.UndoSince(mark);
   }
@@ -45,7 +50,7 @@ std::string SettleInstallDir(const TInstallationSettings& settings, TRunActions&
   context.SetInstallDir(installDir);
   context.WillMakeFolder(installDir);
   actions.MakeFolder(installDir);
-  return installDir;
+  return settled(installDir);
 }
 
 std::string SettleAppDataDir(const TInstallationSettings& settings, TRunActions& actions, TRunContext& context) {

@@ -6,6 +6,7 @@
 
 #include "core/Exceptions.h"
 #include "engine/Files.h"
+#include "platform/InstallScope.h"
 #include "platform/ShellFolders.h"
 #include "platform/SystemError.h"
 
@@ -75,7 +76,7 @@ void CreateLink(const TLinkSpec& link) {
 namespace {
 
 // The root of the uninstall entry: every value of it is written below this one place.
-HKEY UninstallEntryRoot() { return HKEY_LOCAL_MACHINE; }
+HKEY UninstallEntryRoot() { return InstallRegistryRoot(); }
 
 void WriteEntryValues(const std::vector<TEntryValue>& values, const std::string& key) {
   HKEY handle = nullptr;

@@ -6,7 +6,8 @@
 
 #include "engine/UninstallEntry.h"
 
-// Key of the uninstall entry, below HKEY_LOCAL_MACHINE.
+// Key of the uninstall entry, below the registry root of the installation's scope
+// (platform/InstallScope.h).
 inline constexpr char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Pelmora P2P";
 
 // One shortcut: the link file and what it starts. A negative IconIndex gives no icon location;
@@ -45,8 +46,8 @@ void CreateLink(const TLinkSpec& link);
 
 // Writes the uninstall entry of the installation in installDir (ending in "\"), installed
 // today: the values of UninstallEntryValues, all but its size. Raises EInOutError with the
-// system's code when the key cannot be opened or a value cannot be written. key: below
-// HKEY_LOCAL_MACHINE.
+// system's code when the key cannot be opened or a value cannot be written. key: below the
+// registry root of the installation's scope.
 void RegisterUninstall(const std::string& installDir, const std::string& key = kUninstallKey);
 // The installation that the uninstall entry names, as the entry tells it: its folder (ending in
 // "\") and its version, empty for an entry of an installer that wrote none. Found is false

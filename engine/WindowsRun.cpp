@@ -11,6 +11,7 @@
 #include "engine/GB_Uninstall_exe.h"
 #include "engine/InstallationRun.h"
 #include "platform/RunRecordStore.h"
+#include "platform/InstallScope.h"
 #include "platform/ShellFolders.h"
 #include "platform/SystemError.h"
 
@@ -121,18 +122,18 @@ bool TWindowsRunSystem::FileExists(const std::string& path) { return ::FileExist
 // A key that this process may not open is there all the same, and not the run's to remove.
 bool TWindowsRunSystem::KeyExists(const std::string& key) {
   HKEY handle = nullptr;
-  const LSTATUS opened = RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &handle);
+  const LSTATUS opened = RegOpenKeyExA(InstallRegistryRoot(), key.c_str(), 0, KEY_READ, &handle);
   if (opened == ERROR_SUCCESS) RegCloseKey(handle);
   return opened != ERROR_FILE_NOT_FOUND && opened != ERROR_PATH_NOT_FOUND;
 }
 
 bool TWindowsRunSystem::ReadValue(const std::string& key, const std::string& name, std::string& text) {
   DWORD size = 0;
-  if (RegGetValueA(HKEY_LOCAL_MACHINE, key.c_str(), name.c_str(), RRF_RT_REG_SZ, nullptr, nullptr, &size) !=
+  if (RegGetValueA(InstallRegistryRoot(), key.c_str(), name.c_str(), RRF_RT_REG_SZ, nullptr, nullptr, &size) !=
       ERROR_SUCCESS)
     return false;
   std::string buffer(size, '\0');
-  if (RegGetValueA(HKEY_LOCAL_MACHINE, key.c_str(), name.c_str(), RRF_RT_REG_SZ, nullptr, buffer.data(), &size) !=
+  if (RegGetValueA(InstallRegistryRoot(), key.c_str(), name.c_str(), RRF_RT_REG_SZ, nullptr, buffer.data(), &size) !=
       ERROR_SUCCESS)
     return false;
   buffer.resize(size > 0 ? size - 1 : 0);
@@ -143,7 +144,7 @@ bool TWindowsRunSystem::ReadValue(const std::string& key, const std::string& nam
 bool TWindowsRunSystem::ReadNumber(const std::string& key, const std::string& name, std::uint32_t& number) {
   DWORD value = 0;
   DWORD size = sizeof value;
-  if (RegGetValueA(HKEY_LOCAL_MACHINE, key.c_str(), name.c_str(), RRF_RT_REG_DWORD, nullptr, &value, &size) !=
+  if (RegGetValueA(InstallRegistryRoot(), key.c_str(), name.c_str(), RRF_RT_REG_DWORD, nullptr, &value, &size) !=
       ERROR_SUCCESS)
     return false;
   number = value;

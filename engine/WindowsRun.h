@@ -1,6 +1,6 @@
 #pragma once
 // The runs' work and records on the real computer: the payloads, the data file writer, the
-// shell, the registry and the files, and the record of the run below HKEY_LOCAL_MACHINE.
+// shell, the registry and the files, and the record of the run below the registry root of the installation's scope.
 
 #include "engine/RunActions.h"
 #include "engine/RunPlan.h"

@@ -5,9 +5,11 @@
 #include "app/Appl_Globals.h"
 #include "core/FolderName.h"
 #include "app/Form_Main.h"
+#include "engine/Files.h"
 #include "engine/FolderProposals.h"
 #include "resources/ResourceIds.h"
 #include "core/Text.h"
+#include "platform/SystemError.h"
 #include "ui/Dialogs.h"
 
 namespace {
@@ -62,6 +64,14 @@ void TPnlInstallChooseDir::btnNextClick() {
     ShowMessage("Cannot install Pelmora P2P in " + InstallDir + "\rbecause it already exists in this folder.\r"
                 "In case you want to overwrite a previous installation delete or unistall it first,\r"
                 "otherwise choose another folder.");
+    return;
+  }
+  // Refused here, so that the summary shows the folder the run will use: the run's fallbacks
+  // would otherwise take another one without a word (a user who may not write the machine's
+  // program folder, a drive that is read-only or not there).
+  if (const unsigned long code = FolderCanBeMade(InstallDir)) {
+    ShowMessage("Invalid folder.\rThe folder " + InstallDir + " cannot be made:\r" + SystemErrorText(code) +
+                "\rChoose another folder.");
     return;
   }
   GoTo(TPageId::InstallChooseDownloadDir);

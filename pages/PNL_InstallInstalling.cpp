@@ -3,6 +3,7 @@
 #include "app/Appl_Globals.h"
 #include "app/Form_Main.h"
 #include "app/RunLog.h"
+#include "core/FolderName.h"
 #include "engine/InstallationRun.h"
 
 namespace {
@@ -19,8 +20,10 @@ TPNLInstallInstalling::TPNLInstallInstalling() : TProgressPage(TPageId::InstallI
 }
 
 void TPNLInstallInstalling::AfterShow() {
+  const std::string chosen = WithBackslash(InstallDir);
   InstallationRun({InstallDir, AppDataDir, ClientDataDir, CreateDesktopShortcut, DownloadDir, ReleaseCode,
                    ConnectionKind},
                   *this, InstallationRunJournal());
+  UnmadeInstallDir = InstallDir == chosen ? "" : chosen;
   GoTo(TPageId::InstallReady);
 }

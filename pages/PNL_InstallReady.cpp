@@ -1,5 +1,6 @@
 #include "pages/PNL_InstallReady.h"
 
+#include "app/Appl_Globals.h"
 #include "resources/ResourceIds.h"
 
 namespace {
@@ -16,10 +17,22 @@ const TControlSpec kDesign[] = {
     {.Kind = TControlKind::Label, .Name = "Label11", .Parent = "Panel45", .Left = 216, .Top = 225,
      .Caption = "Enjoy your Pelmora P2P!", .FontColor = Colors::White,
      .Font = {.Height = 19, .Italic = true}},
+    // Shown only when the run took a fallback folder: the summary named another one.
+    {.Kind = TControlKind::Label, .Name = "LabelFolder", .Left = 16, .Top = 328, .Width = 680, .Height = 26,
+     .Options = kWordWrap},
 };
 
 }  // namespace
 
 TPNLInstallReady::TPNLInstallReady() : TFinishPage(TPageId::InstallReady, kDesign) {
   Title = "Installation of Pelmora P2P ready";
+}
+
+void TPNLInstallReady::Loaded() { Bind(LabelFolder, "LabelFolder"); }
+
+void TPNLInstallReady::BeforeShow() {
+  LabelFolder->SetCaption(UnmadeInstallDir.empty() ? ""
+                                                   : "Pelmora P2P was installed in " + InstallDir + ", because " +
+                                                         UnmadeInstallDir + " could not be made.");
+  LabelFolder->SetVisible(!UnmadeInstallDir.empty());
 }

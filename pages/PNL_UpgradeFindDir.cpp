@@ -4,6 +4,7 @@
 #include "app/Form_Main.h"
 #include "ui/Dialogs.h"
 #include "engine/LIB_FindFiles.h"
+#include "platform/InstallScope.h"
 #include "resources/ResourceIds.h"
 
 namespace {
@@ -36,8 +37,12 @@ void TPnlUpgradeFindDir::AfterShow() {
   SetProgress(0);
   StaticText4->SetCaption(
       "Now searching for installed Pelmora P2P versions on your hard disks.\rThis can take a few moments.");
+  // The folder that the uninstall entry names is searched too: the user's own program folder
+  // lies in a hidden one, which the walk of the disks does not enter.
+  const std::string uninstaller = EntryUninstaller();
+  const std::string entryFolder = uninstaller.substr(0, uninstaller.find_last_of('\\') + 1);
   FoundInstallations = FindFiles(
-      "pelmora.exe", kFixedDrives, "",
+      "pelmora.exe", kFixedDrives, entryFolder,
       [this](int percent) {
         SetProgress(percent);
         return false;

@@ -7,6 +7,7 @@
 
 #include "core/Exceptions.h"
 #include "core/RemovalList.h"
+#include "platform/InstallScope.h"
 #include "platform/ShellFolders.h"
 #include "platform/SystemError.h"
 
@@ -59,11 +60,11 @@ void RemoveFile(const std::string& path) {
 
 bool LoadRunRecord(std::string& text) {
   DWORD size = 0;
-  LSTATUS result = RegGetValueA(HKEY_LOCAL_MACHINE, kRunRecordKey, kRunRecordValue, RRF_RT_REG_SZ, nullptr,
+  LSTATUS result = RegGetValueA(InstallRegistryRoot(), kRunRecordKey, kRunRecordValue, RRF_RT_REG_SZ, nullptr,
                                 nullptr, &size);
   if (result != ERROR_SUCCESS) return false;
   std::string buffer(size, '\0');
-  result = RegGetValueA(HKEY_LOCAL_MACHINE, kRunRecordKey, kRunRecordValue, RRF_RT_REG_SZ, nullptr, buffer.data(),
+  result = RegGetValueA(InstallRegistryRoot(), kRunRecordKey, kRunRecordValue, RRF_RT_REG_SZ, nullptr, buffer.data(),
                         &size);
   if (result != ERROR_SUCCESS) return false;
   buffer.resize(size > 0 ? size - 1 : 0);
@@ -73,7 +74,7 @@ bool LoadRunRecord(std::string& text) {
 
 void SaveRunRecord(const std::string& text) {
   HKEY key = nullptr;
-  LSTATUS result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, kRunRecordKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+  LSTATUS result = RegCreateKeyExA(InstallRegistryRoot(), kRunRecordKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
                                    KEY_SET_VALUE, nullptr, &key, nullptr);
   if (result != ERROR_SUCCESS) throw EInOutError(static_cast<int>(result));
   result = RegSetValueExA(key, kRunRecordValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
@@ -85,7 +86,7 @@ void SaveRunRecord(const std::string& text) {
 }
 
 void RemoveRunRecord() {
-  const LSTATUS result = RegDeleteKeyA(HKEY_LOCAL_MACHINE, kRunRecordKey);
+  const LSTATUS result = RegDeleteKeyA(InstallRegistryRoot(), kRunRecordKey);
   if (result != ERROR_SUCCESS && !IsGone(static_cast<DWORD>(result))) throw EInOutError(static_cast<int>(result));
 }
 
@@ -119,9 +120,9 @@ void UndoRunChange(const TRunEntry& change) {
         Fail(target, GetLastError());
       break;
     case TRunEntryKind::MadeKey: {
-      const LSTATUS result = RegDeleteTreeA(HKEY_LOCAL_MACHINE, target.c_str());
+      const LSTATUS result = RegDeleteTreeA(InstallRegistryRoot(), target.c_str());
       if (result == ERROR_SUCCESS || IsGone(static_cast<DWORD>(result))) {
-        const LSTATUS removed = RegDeleteKeyA(HKEY_LOCAL_MACHINE, target.c_str());
+        const LSTATUS removed = RegDeleteKeyA(InstallRegistryRoot(), target.c_str());
         if (removed != ERROR_SUCCESS && !IsGone(static_cast<DWORD>(removed))) Fail(target, static_cast<DWORD>(removed));
       } else {
         Fail(target, static_cast<DWORD>(result));
@@ -129,7 +130,7 @@ void UndoRunChange(const TRunEntry& change) {
       break;
     }
     case TRunEntryKind::ReplacedValue: {
-      const LSTATUS result = RegSetKeyValueA(HKEY_LOCAL_MACHINE, target.c_str(), change.Other.c_str(), REG_SZ,
+      const LSTATUS result = RegSetKeyValueA(InstallRegistryRoot(), target.c_str(), change.Other.c_str(), REG_SZ,
                                              change.Old.c_str(), static_cast<DWORD>(change.Old.size() + 1));
       if (result != ERROR_SUCCESS) Fail(target + "\\" + change.Other, static_cast<DWORD>(result));
       break;
@@ -137,12 +138,12 @@ void UndoRunChange(const TRunEntry& change) {
     case TRunEntryKind::ReplacedNumber: {
       const DWORD number = static_cast<DWORD>(std::strtoul(change.Old.c_str(), nullptr, 10));
       const LSTATUS result =
-          RegSetKeyValueA(HKEY_LOCAL_MACHINE, target.c_str(), change.Other.c_str(), REG_DWORD, &number, sizeof number);
+          RegSetKeyValueA(InstallRegistryRoot(), target.c_str(), change.Other.c_str(), REG_DWORD, &number, sizeof number);
       if (result != ERROR_SUCCESS) Fail(target + "\\" + change.Other, static_cast<DWORD>(result));
       break;
     }
     case TRunEntryKind::AddedValue: {
-      const LSTATUS result = RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, target.c_str(), change.Other.c_str());
+      const LSTATUS result = RegDeleteKeyValueA(InstallRegistryRoot(), target.c_str(), change.Other.c_str());
       if (result != ERROR_SUCCESS && !IsGone(static_cast<DWORD>(result)))
         Fail(target + "\\" + change.Other, static_cast<DWORD>(result));
       break;

@@ -3,10 +3,13 @@
 // and made final on the computer, and the undo of a run that was cut off, at the next start of
 // the installer or of the uninstaller.
 //
-// The record is a value below HKEY_LOCAL_MACHINE: the next start finds it without knowing the
-// folder the run worked in (a fresh installation's folder may not even exist yet), only
-// administrators may write it, so nobody else can plant a record for an administrator's
-// installer to undo, and the registry writes a value whole or not at all.
+// The record is a value below the registry root of the installation's scope
+// (platform/InstallScope.h), as are the keys its changes name: the next start finds it without
+// knowing the folder the run worked in (a fresh installation's folder may not even exist yet),
+// and the registry writes a value whole or not at all. A machine-wide run keeps it under
+// HKEY_LOCAL_MACHINE, which only administrators may write, so nobody else can plant a record
+// for an administrator's installer to undo; a run for the current user alone, who may not write
+// there, keeps it under HKEY_CURRENT_USER, which only that user writes.
 
 #include <string>
 #include <vector>

@@ -6,3 +6,8 @@
 // A special folder of the shell (CSIDL_...), without a final backslash; empty when the system
 // cannot tell.
 std::string ShellFolder(int csidl);
+
+// The current user's own program folder, where an installation for that user alone goes
+// (FOLDERID_UserProgramFiles, by default "%LOCALAPPDATA%\Programs"), without a final
+// backslash; empty when the system cannot tell. It need not exist yet.
+std::string UserProgramsFolder();

@@ -124,9 +124,11 @@ ensure_wine_prefix() {
 }
 
 # The test prefix of a display scale: the test prefix itself at 96 dots per inch, a prefix of
-# its own at any other.
+# its own at any other. With PELMORA_TEST_ACCOUNT set (standard-user), the prefix of that kind of
+# account instead, whose machine-wide places its fixture makes unwritable.
 test_prefix() {
   local prefix="$1" dpi="${2:-96}"
+  [ -n "${PELMORA_TEST_ACCOUNT:-}" ] && prefix="$prefix-$PELMORA_TEST_ACCOUNT"
   if [ "$dpi" = 96 ]; then echo "$prefix"; else echo "$prefix-${dpi}dpi"; fi
 }
 

@@ -8,6 +8,7 @@
 #include "core/FolderName.h"
 #include "core/Text.h"
 #include "platform/Links.h"
+#include "platform/InstallScope.h"
 #include "platform/ShellFolders.h"
 #include "platform/SystemError.h"
 #include "programs/uninstaller/Paths.h"
@@ -54,7 +55,8 @@ std::string TRemoval::LineResult(const TLineOutcome& outcome) {
   if (!outcome.Deferred.empty())
     add("left for the self-removal after the uninstaller's end: " + Listed(outcome.Deferred));
   if (!outcome.Removed.empty()) add("done: removed " + Listed(outcome.Removed));
-  if (result.empty()) add("passed over: nothing of it is there");
+  if (result.empty())
+    add("passed over: " + (outcome.PassedOver.empty() ? "nothing of it is there" : outcome.PassedOver));
   return result;
 }
 
@@ -168,8 +170,15 @@ bool TRemoval::HoldsOnlyDeferred(const std::string& folder) const {
 }
 
 void TRemoval::RemoveKey(const std::string& key) {
-  const std::string entry = "HKEY_LOCAL_MACHINE\\" + key;
-  const LSTATUS result = RegDeleteTreeA(HKEY_LOCAL_MACHINE, key.c_str());
+  const std::string entry = InstallRegistryRootName() + "\\" + key;
+  // An entry of the same name that starts another uninstaller is another installation's (one
+  // for all users beside one for the current user).
+  const std::string named = EntryUninstaller();
+  if (!named.empty() && !SamePath(LongPath(named), FOwnPath)) {
+    FLine.PassedOver = entry + " belongs to the installation of " + named;
+    return;
+  }
+  const LSTATUS result = RegDeleteTreeA(InstallRegistryRoot(), key.c_str());
   if (result == ERROR_SUCCESS)
     FLine.Removed.push_back(entry);
   else if (!IsGone(static_cast<DWORD>(result)))

@@ -33,6 +33,7 @@ class TRemoval {
   // What became of the things one line of the list names.
   struct TLineOutcome {
     std::vector<std::string> Removed, Links, Problems, Deferred;
+    std::string PassedOver;  // why nothing was removed, when it is there
   };
 
   const TPlace* PlaceOf(const std::string& path) const;

@@ -16,6 +16,7 @@
 
 #include "core/RemovalList.h"
 #include "platform/FileBytes.h"
+#include "platform/InstallScope.h"
 #include "platform/InstallerLock.h"
 #include "platform/Links.h"
 #include "platform/LogFile.h"
@@ -153,6 +154,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   const std::string ownPath = LongPath(OwnPath());
   const std::string folder = FolderOf(ownPath);
   const std::string listPath = folder + kListName;
+  // An installation for the current user alone has its entry, and its runs their record, under
+  // HKEY_CURRENT_USER.
+  SetInstallScope(ScopeOfUninstaller(ownPath));
+  log.Note(std::string("Installation for ") +
+           (InstallScope() == TInstallScope::User ? "the current user" : "all users") + " (uninstall entry under " +
+           InstallRegistryRootName() + ")");
   const auto refuse = [&](const std::string& message, int code) {
     log.Note("Uninstall refused: " + message + " (exit code " + std::to_string(code) + ")");
     if (!quiet) ShowMessageBox(nullptr, message, kTitle, MB_OK | MB_ICONERROR);

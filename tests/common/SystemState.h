@@ -3,6 +3,7 @@
 // files and the values of the uninstall entry.
 
 #include <windows.h>
+#include <sddl.h>
 #include <shlobj.h>
 
 #include <cstdint>
@@ -32,14 +33,16 @@ inline std::string ReadFile(const std::string& path) {
   return bytes.str();
 }
 
-// The key below HKEY_LOCAL_MACHINE where a run keeps its record while it runs.
+// The key where a run keeps its record while it runs: below HKEY_LOCAL_MACHINE for all users,
+// below HKEY_CURRENT_USER for the current user alone.
 inline const char kRunRecordKey[] = "Software\\Pelmora P2P Setup";
 
-// A value of the uninstall entry below HKEY_LOCAL_MACHINE; "<missing>" without it.
-inline std::string UninstallEntryValue(const char* name) {
+// A value of the uninstall entry below HKEY_LOCAL_MACHINE (or another root); "<missing>"
+// without it.
+inline std::string UninstallEntryValue(const char* name, HKEY root = HKEY_LOCAL_MACHINE) {
   char value[MAX_PATH] = "";
   DWORD size = sizeof value;
-  if (RegGetValueA(HKEY_LOCAL_MACHINE, kUninstallKey, name, RRF_RT_REG_SZ, nullptr, value, &size) !=
+  if (RegGetValueA(root, kUninstallKey, name, RRF_RT_REG_SZ, nullptr, value, &size) !=
       ERROR_SUCCESS)
     return "<missing>";
   return value;
@@ -54,12 +57,12 @@ inline long long UninstallEntryNumber(const char* name) {
   return value;
 }
 
-// The values of a key below HKEY_LOCAL_MACHINE, name=text each (a number as "dword:" and its
-// decimal text); empty without the key.
-inline std::map<std::string, std::string> KeyValues(const char* key) {
+// The values of a key below HKEY_LOCAL_MACHINE (or another root), name=text each (a number as
+// "dword:" and its decimal text); empty without the key.
+inline std::map<std::string, std::string> KeyValues(const char* key, HKEY root = HKEY_LOCAL_MACHINE) {
   std::map<std::string, std::string> values;
   HKEY handle = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, &handle) != ERROR_SUCCESS) return values;
+  if (RegOpenKeyExA(root, key, 0, KEY_READ, &handle) != ERROR_SUCCESS) return values;
   values["<key>"] = key;
   for (DWORD index = 0;; ++index) {
     char name[256];
@@ -79,9 +82,30 @@ inline std::map<std::string, std::string> KeyValues(const char* key) {
   return values;
 }
 
+// Makes the key when it is missing and denies setting its values and making subkeys below it to
+// everyone, as a user without the rights to write it meets it; reading it, its security and its
+// removal stay allowed, for the test to undo it. False when this Wine lets a process write the
+// key all the same.
+inline bool DenyWritingKey(HKEY root, const char* key) {
+  HKEY handle = nullptr;
+  if (RegCreateKeyExA(root, key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &handle, nullptr) != ERROR_SUCCESS)
+    return false;
+  PSECURITY_DESCRIPTOR denied = nullptr;
+  ConvertStringSecurityDescriptorToSecurityDescriptorA("D:(D;;0x6;;;WD)(A;;KA;;;WD)", SDDL_REVISION_1, &denied, nullptr);
+  const LSTATUS secured = RegSetKeySecurity(handle, DACL_SECURITY_INFORMATION, denied);
+  LocalFree(denied);
+  RegCloseKey(handle);
+  HKEY probe = nullptr;
+  if (secured != ERROR_SUCCESS || RegOpenKeyExA(root, key, 0, KEY_SET_VALUE, &probe) == ERROR_SUCCESS) {
+    if (probe) RegCloseKey(probe);
+    return false;
+  }
+  return true;
+}
+
 // What a run may change, in a form that compares and prints briefly: each file below the places
 // (or the place itself when it is a file) by size and a hash of its bytes, each folder, and the
-// values of the uninstall entry and of the run's record.
+// values of the uninstall entry and of the run's record, under both roots.
 struct Snapshot {
   std::map<std::string, std::string> Entries;
   bool operator==(const Snapshot&) const = default;
@@ -114,8 +138,10 @@ inline Snapshot TakeSnapshot(const std::vector<std::string>& places) {
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(place, error))
       snapshot.Entries[entry.path().string()] = entry.is_directory() ? "folder" : Fingerprint(ReadFile(entry.path().string()));
   }
-  for (const char* key : {kUninstallKey, kRunRecordKey})
+  for (const char* key : {kUninstallKey, kRunRecordKey}) {
     for (const auto& [name, text] : KeyValues(key)) snapshot.Entries["HKLM\\" + name] = text;
+    for (const auto& [name, text] : KeyValues(key, HKEY_CURRENT_USER)) snapshot.Entries["HKCU\\" + name] = text;
+  }
   return snapshot;
 }
 

@@ -46,8 +46,10 @@ void CleanInstallationPlaces() {
   fs::remove_all(ShellFolder(CSIDL_PROGRAMS) + "\\Pelmora P2P", ignored);
   fs::remove_all(ShellFolder(CSIDL_LOCAL_APPDATA) + "\\Pelmora P2P", ignored);
   DeleteFileA((ShellFolder(CSIDL_DESKTOPDIRECTORY) + "\\Pelmora P2P.Lnk").c_str());
-  RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
-  RegDeleteKeyA(HKEY_LOCAL_MACHINE, system_state::kRunRecordKey);
+  for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+    RegDeleteKeyA(root, kUninstallKey);
+    RegDeleteKeyA(root, system_state::kRunRecordKey);
+  }
 }
 
 bool IsWholeDataFile(const std::string& bytes) {
@@ -464,23 +466,11 @@ std::string ProgramsFolderSetting() {
   return value;
 }
 
-// Setting values and making subkeys denied to everyone; reading, the key's security and its
-// removal stay allowed. False when this Wine lets a process write the key all the same.
+// The entry denied under both roots: an installer that may not write the machine's entry
+// installs for the current user, whose entry is denied too.
 bool DenyWritingTheUninstallEntry() {
-  HKEY key = nullptr;
-  if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
-    return false;
-  PSECURITY_DESCRIPTOR denied = nullptr;
-  ConvertStringSecurityDescriptorToSecurityDescriptorA("D:(D;;0x6;;;WD)(A;;KA;;;WD)", SDDL_REVISION_1, &denied, nullptr);
-  const LSTATUS secured = RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, denied);
-  LocalFree(denied);
-  RegCloseKey(key);
-  HKEY probe = nullptr;
-  if (secured != ERROR_SUCCESS || RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_SET_VALUE, &probe) == ERROR_SUCCESS) {
-    if (probe) RegCloseKey(probe);
-    return false;
-  }
-  return true;
+  return system_state::DenyWritingKey(HKEY_LOCAL_MACHINE, kUninstallKey) &&
+         system_state::DenyWritingKey(HKEY_CURRENT_USER, kUninstallKey);
 }
 
 struct PassedOverCase {

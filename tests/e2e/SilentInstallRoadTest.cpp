@@ -110,8 +110,10 @@ class SilentInstallRoadTest : public testing::Test {
     fs::remove_all(ShellFolder(CSIDL_PROGRAMS) + "\\Pelmora P2P", ignored);
     fs::remove_all(DataDir(), ignored);
     DeleteFileA(DesktopLink().c_str());
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, system_state::kRunRecordKey);
+    for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+      RegDeleteKeyA(root, kUninstallKey);
+      RegDeleteKeyA(root, system_state::kRunRecordKey);
+    }
     if (HaveSmallDrive()) fs::remove_all(std::string(kSmallDrive) + "Pelmora P2P", ignored);
   }
 
@@ -564,26 +566,13 @@ TEST_F(SilentInstallRoadTest, AFullDiskEndsTheRunWithItsCodeAndTheLogNamesTheFai
   EXPECT_NE(log.find("Step \"Undo\" done in "), std::string::npos) << log;
 }
 
-// An uninstall entry that may not be written (its key lets nobody set a value): the
+// An uninstall entry that may not be written (its key lets nobody set a value, under either
+// root: an installer that may not write the machine's entry installs for the current user): the
 // installation works without it, so it goes on and the log says what was passed over.
 TEST_F(SilentInstallRoadTest, AnUninstallEntryThatMayNotBeWrittenIsPassedOver) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  PSECURITY_DESCRIPTOR denied = nullptr;
-  // Setting values and making subkeys denied to everyone; reading, the key's security and its
-  // removal stay allowed, for the test to undo it.
-  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA("D:(D;;0x6;;;WD)(A;;KA;;;WD)", SDDL_REVISION_1,
-                                                                   &denied, nullptr));
-  const LSTATUS secured = RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, denied);
-  LocalFree(denied);
-  RegCloseKey(key);
-  ASSERT_EQ(secured, ERROR_SUCCESS);
-  HKEY probe = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_SET_VALUE, &probe) == ERROR_SUCCESS) {
-    RegCloseKey(probe);
+  if (!system_state::DenyWritingKey(HKEY_LOCAL_MACHINE, kUninstallKey) ||
+      !system_state::DenyWritingKey(HKEY_CURRENT_USER, kUninstallKey))
     GTEST_SKIP() << "this Wine does not keep a process from writing a key that denies it";
-  }
   const std::string installDir = FBase + "\\Pelmora P2P\\";
 
   const SilentRun run = Run("/quiet \"/dir=" + installDir + "\"");
@@ -591,6 +580,7 @@ TEST_F(SilentInstallRoadTest, AnUninstallEntryThatMayNotBeWrittenIsPassedOver) {
   EXPECT_EQ(run.ExitCode, 0);
   EXPECT_EQ(UninstallEntryValue("DisplayName"), "<missing>");
   EXPECT_EQ(KeyValues(kUninstallKey).size(), 1u) << "a value was written or the key was made anew";
+  EXPECT_EQ(KeyValues(kUninstallKey, HKEY_CURRENT_USER).size(), 1u) << "a value was written or the key was made anew";
   for (const char* file : {"Pelmora.Exe", "Uninstall.Exe", "PMInst.Dat", "UnInstall.dat"})
     EXPECT_TRUE(fs::exists(installDir + file)) << file;
   EXPECT_TRUE(fs::exists(ShellFolder(CSIDL_PROGRAMS) + "\\Pelmora P2P\\Pelmora P2P Uninstall.Lnk"))
@@ -598,6 +588,36 @@ TEST_F(SilentInstallRoadTest, AnUninstallEntryThatMayNotBeWrittenIsPassedOver) {
   const std::string log = LogOnceEnded(NewLog(), 0);
   EXPECT_NE(log.find("Step \"Uninstall entry\" failed in "), std::string::npos) << log;
   EXPECT_NE(log.find(" ms, the installation goes on without it: I/O error 5\r\n"), std::string::npos) << log;
+}
+
+// An administrator asking for an installation for the current user alone, beside a machine-wide
+// installation elsewhere: the entry goes under HKEY_CURRENT_USER, and the installed uninstaller
+// removes that one and leaves the machine's entry, which starts another uninstaller.
+TEST_F(SilentInstallRoadTest, CurrentUserInstallsBesideAMachineInstallationAndRemovesOnlyItsOwnEntry) {
+  const std::string other = "\"C:\\Program Files\\Pelmora P2P Other\\Uninstall.Exe\"";
+  RegSetKeyValueA(HKEY_LOCAL_MACHINE, kUninstallKey, "DisplayName", REG_SZ, "Pelmora P2P", 12);
+  RegSetKeyValueA(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString", REG_SZ, other.c_str(),
+                  static_cast<DWORD>(other.size() + 1));
+  const auto machineEntry = KeyValues(kUninstallKey);
+  const std::string installDir = FBase + "\\Pelmora P2P\\";
+
+  const SilentRun run = Run("/quiet /currentuser \"/dir=" + installDir + "\"");
+
+  ASSERT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(UninstallEntryValue("UninstallString", HKEY_CURRENT_USER), "\"" + installDir + "Uninstall.Exe\"");
+  EXPECT_EQ(KeyValues(kUninstallKey), machineEntry);
+  EXPECT_TRUE(KeyValues(kRunRecordKey).empty() && KeyValues(kRunRecordKey, HKEY_CURRENT_USER).empty());
+  const std::string log = LogOnceEnded(NewLog(), 0);
+  EXPECT_NE(log.find("Installation for the current user (uninstall entry under HKEY_CURRENT_USER)\r\n"),
+            std::string::npos)
+      << log;
+
+  StartedProcess uninstaller = StartProgram(installDir + "Uninstall.Exe", "/quiet");
+  EXPECT_EQ(WaitForExit(uninstaller, kPatientMs), 0);
+  EndProcess(uninstaller);
+  EXPECT_EQ(UninstallEntryValue("DisplayName", HKEY_CURRENT_USER), "<missing>");
+  EXPECT_EQ(KeyValues(kUninstallKey), machineEntry) << "the other installation's entry went";
+  EXPECT_TRUE(WaitUntil([&] { return !fs::exists(installDir); }, kPatientMs)) << installDir << " stays";
 }
 
 // The wizard started with "/log=": a person's installation, logged as the silent one is.

@@ -83,6 +83,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, SilentOptionsTest, testing::ValuesIn(kCases),
                            return std::string(info.param.name);
                          });
 
+TEST(SilentOptionsScopeTest, AllUsersOrTheCurrentUserIsAskedForOnceAtMost) {
+  struct Case {
+    std::vector<std::string> parameters;
+    TScopeRequest scope;
+    TSilentRefusal refusal;
+  };
+  const Case cases[] = {
+      {{"/quiet"}, TScopeRequest::AsTheWizard, kNone},
+      {{"/quiet", "/AllUsers"}, TScopeRequest::AllUsers, kNone},
+      {{"/CURRENTUSER", "/quiet"}, TScopeRequest::CurrentUser, kNone},
+      {{"/quiet", "/allusers", "/currentuser"}, TScopeRequest::AsTheWizard, kBadSwitch},
+      {{"/quiet", "/currentuser", "/allusers"}, TScopeRequest::AsTheWizard, kBadSwitch},
+      {{"/quiet", "/allusers", "/allusers"}, TScopeRequest::AllUsers, kBadSwitch},
+      {{"/quiet", "/allusers=yes"}, TScopeRequest::AsTheWizard, kBadSwitch},
+      {{"/quiet", "/all"}, TScopeRequest::AsTheWizard, kBadSwitch},
+  };
+  for (const Case& c : cases) {
+    const TSilentOptions options = ParseSilentOptions(c.parameters);
+    std::string named;
+    for (const std::string& parameter : c.parameters) named += parameter + " ";
+    EXPECT_EQ(options.Scope, c.scope) << named;
+    EXPECT_EQ(options.Refusal, c.refusal) << named;
+  }
+}
+
 TEST(SilentOptionsLengthTest, FoldersTooLongForTheirFilesAreRefused) {
   // The installation folder must hold the longest name a run writes there within the system's
   // 260 characters: the removal list's temporary name, 36 characters. The download folder must

@@ -321,6 +321,10 @@ TEST_F(InstallationPlanTest, AFolderThatCannotBeMadeFallsBackAndLeavesNoHalfOfIt
   ASSERT_EQ(Run(), "");
   EXPECT_EQ(FInstallDir, kProgramFiles + "\\PelmoraP2P\\");
   EXPECT_FALSE(FMachine.HasFolder("D:\\New\\"));
+  // The log names the folder taken, and the one it stands in for.
+  EXPECT_NE(std::find(FJournal.Lines.begin(), FJournal.Lines.end(),
+                      "Installation folder done: " + kProgramFiles + "\\PelmoraP2P\\ (D:\\New\\Pelmora\\ could not be made)"),
+            FJournal.Lines.end());
 }
 
 TEST_F(InstallationPlanTest, ARecordThatCannotBeKeptIsJournalledOnceAndTheRunStillUndoesItself) {

@@ -123,6 +123,27 @@ TEST_F(UninstallerTest, QuietRunRemovesTheProductAndNothingElse) {
   DeleteFileA(other.c_str());
 }
 
+// The machine's entry of the product's name starts the uninstaller of another installation (one
+// for all users beside this one): it stays, and the log says whose it is.
+TEST_F(UninstallerTest, AnEntryThatStartsAnotherUninstallerIsPassedOver) {
+  Install(FData);
+  const std::string other = "\"C:\\Program Files\\Pelmora P2P\\Uninstall.Exe\"";
+  RegSetKeyValueA(HKEY_LOCAL_MACHINE, system_state::kUninstallKey, "UninstallString", REG_SZ, other.c_str(),
+                  static_cast<DWORD>(other.size() + 1));
+  const std::string log = FRoot + "uninstall.log";
+
+  Program uninstall(FUninstaller, "/quiet \"/log=" + log + "\"");
+  EXPECT_EQ(uninstall.WaitForExit(20000), 0);
+  EXPECT_FALSE(Exists(FInstall + "Pelmora.Exe"));
+  EXPECT_EQ(system_state::UninstallEntryValue("UninstallString"), other);
+  std::string text;
+  EXPECT_TRUE(WaitUntil([&] { return (text = ReadAll(log)).find("Uninstall finished") != std::string::npos; }, 20000));
+  EXPECT_NE(text.find("> passed over: HKEY_LOCAL_MACHINE\\" + std::string(system_state::kUninstallKey) +
+                      " belongs to the installation of C:\\Program Files\\Pelmora P2P\\Uninstall.Exe\r\n"),
+            std::string::npos)
+      << text;
+}
+
 // Without a per-user data folder the client's data went to the folder the user chose, which
 // also holds the user's own files of the client's kinds.
 TEST_F(UninstallerTest, WhereTheDataFolderIsTheInstallationFolderOnlyTheClientsFilesGo) {
