@@ -22,6 +22,13 @@ std::string FailuresText(const TCutOffRun& cutOff) {
   return text;
 }
 
+// The failures in the log's one line.
+std::string FailuresInOneLine(const TCutOffRun& cutOff) {
+  std::string text;
+  for (const std::string& failure : cutOff.Failures) text += (text.empty() ? "" : "; ") + failure;
+  return text;
+}
+
 }  // namespace
 
 bool TakeInstallerTurn(bool quiet, int* exitCode) {
@@ -42,6 +49,13 @@ bool TakeInstallerTurn(bool quiet, int* exitCode) {
     *exitCode = kExitStartupFailed;
     return false;
   }
+  // Told once, by the start that gave it up; later starts find no record.
+  if (cutOff.Retired && !quiet)
+    ShowMessageBox(nullptr,
+                   "An earlier " + cutOff.Kind + " of Pelmora P2P was cut off, and not all of it could be undone in " +
+                       std::to_string(cutOff.Attempt) + " attempts. These stay as they are:" + FailuresText(cutOff) +
+                       "\rThe setup starts now.",
+                   kTitle, MB_OK | MB_ICONWARNING);
   *exitCode = kExitSuccess;
   return true;
 }
@@ -52,5 +66,9 @@ void NoteCutOffRun(TInstallLog& log) {
   log.Note("An earlier " + (cutOff.Kind.empty() ? std::string("run") : cutOff.Kind) + " was cut off in the step \"" +
            cutOff.Step + "\"" + (cutOff.InstallDir.empty() ? "" : " in " + cutOff.InstallDir) + ": " +
            std::to_string(cutOff.Undone) + " changes undone" +
-           (cutOff.Failures.empty() ? "" : "; " + FailuresText(cutOff)));
+           (cutOff.Failures.empty() ? ""
+            : cutOff.Retired
+                ? "; given up after " + std::to_string(cutOff.Attempt) + " attempts, these stay as they are: " +
+                      FailuresInOneLine(cutOff)
+                : "; " + FailuresText(cutOff)));
 }
