@@ -22,13 +22,6 @@ std::string FailuresText(const TCutOffRun& cutOff) {
   return text;
 }
 
-// The failures in the log's one line.
-std::string FailuresInOneLine(const TCutOffRun& cutOff) {
-  std::string text;
-  for (const std::string& failure : cutOff.Failures) text += (text.empty() ? "" : "; ") + failure;
-  return text;
-}
-
 }  // namespace
 
 bool TakeInstallerTurn(bool quiet, int* exitCode) {
@@ -61,14 +54,5 @@ bool TakeInstallerTurn(bool quiet, int* exitCode) {
 }
 
 void NoteCutOffRun(TInstallLog& log) {
-  const TCutOffRun& cutOff = CutOff();
-  if (!cutOff.Found) return;
-  log.Note("An earlier " + (cutOff.Kind.empty() ? std::string("run") : cutOff.Kind) + " was cut off in the step \"" +
-           cutOff.Step + "\"" + (cutOff.InstallDir.empty() ? "" : " in " + cutOff.InstallDir) + ": " +
-           std::to_string(cutOff.Undone) + " changes undone" +
-           (cutOff.Failures.empty() ? ""
-            : cutOff.Retired
-                ? "; given up after " + std::to_string(cutOff.Attempt) + " attempts, these stay as they are: " +
-                      FailuresInOneLine(cutOff)
-                : "; " + FailuresText(cutOff)));
+  if (CutOff().Found) log.Note(CutOffRunText(CutOff()));
 }

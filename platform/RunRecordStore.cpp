@@ -164,6 +164,18 @@ TRunPlaces ProductRunPlaces() {
           folder(CSIDL_DESKTOPDIRECTORY, std::string(kProductDesktopShortcut))};
 }
 
+std::string CutOffRunText(const TCutOffRun& cutOff) {
+  std::string failures;
+  for (const std::string& failure : cutOff.Failures) failures += (failures.empty() ? "" : "; ") + failure;
+  return "An earlier " + (cutOff.Kind.empty() ? std::string("run") : cutOff.Kind) + " was cut off in the step \"" +
+         cutOff.Step + "\"" + (cutOff.InstallDir.empty() ? "" : " in " + cutOff.InstallDir) + ": " +
+         std::to_string(cutOff.Undone) + " changes undone" +
+         (failures.empty() ? ""
+          : cutOff.Retired
+              ? "; given up after " + std::to_string(cutOff.Attempt) + " attempts, these stay as they are: " + failures
+              : "; " + failures);
+}
+
 TCutOffRun FinishCutOffRun(const std::string& runningProgram) {
   TCutOffRun cutOff;
   std::string text;

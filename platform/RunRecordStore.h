@@ -56,3 +56,7 @@ struct TCutOffRun {
 // program when the run may have written it (the uninstaller, which removes itself afterwards):
 // it is left where it is, and an earlier one kept aside goes instead of coming back.
 TCutOffRun FinishCutOffRun(const std::string& runningProgram = "");
+
+// What the start did with a cut-off run, in one line of a log: the step it was cut off in, the
+// changes undone, and what could not be undone yet or, given up, stays.
+std::string CutOffRunText(const TCutOffRun& cutOff);
