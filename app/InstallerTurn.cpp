@@ -42,15 +42,17 @@ bool TakeInstallerTurn(bool quiet, int* exitCode) {
     *exitCode = kExitStartupFailed;
     return false;
   }
+  // Told once, by the start that gave it up; later starts find no record.
+  if (cutOff.Retired && !quiet)
+    ShowMessageBox(nullptr,
+                   "An earlier " + cutOff.Kind + " of Pelmora P2P was cut off, and not all of it could be undone in " +
+                       std::to_string(cutOff.Attempt) + " attempts. These stay as they are:" + FailuresText(cutOff) +
+                       "\rThe setup starts now.",
+                   kTitle, MB_OK | MB_ICONWARNING);
   *exitCode = kExitSuccess;
   return true;
 }
 
 void NoteCutOffRun(TInstallLog& log) {
-  const TCutOffRun& cutOff = CutOff();
-  if (!cutOff.Found) return;
-  log.Note("An earlier " + (cutOff.Kind.empty() ? std::string("run") : cutOff.Kind) + " was cut off in the step \"" +
-           cutOff.Step + "\"" + (cutOff.InstallDir.empty() ? "" : " in " + cutOff.InstallDir) + ": " +
-           std::to_string(cutOff.Undone) + " changes undone" +
-           (cutOff.Failures.empty() ? "" : "; " + FailuresText(cutOff)));
+  if (CutOff().Found) log.Note(CutOffRunText(CutOff()));
 }

@@ -130,7 +130,7 @@ void CheckProductName(const TRemovalList& list) {
 
 }  // namespace
 
-void CheckProductPlaces(const TRemovalList& list, const TProductPlaces& places) {
+std::string CheckProductPlaces(const TRemovalList& list, const TProductPlaces& places) {
   CheckProductName(list);
   const auto isInstallDir = [&](std::string_view folder) {
     return EqualsIgnoringCase(WithBackslash(folder), places.InstallDir);
@@ -138,22 +138,40 @@ void CheckProductPlaces(const TRemovalList& list, const TProductPlaces& places) 
   const auto isUserDataDir = [&](std::string_view folder) {
     return !places.UserDataDir.empty() && EqualsIgnoringCase(WithBackslash(folder), places.UserDataDir);
   };
+  // Another account's per-user data folder: one folder named after the product, which only a
+  // user who knows their own can tell from it.
+  std::string otherDataDir;
+  const auto isOtherDataDir = [&](std::string_view folder) {
+    const std::string own = WithBackslash(folder);
+    if (places.UserDataDir.empty() || isInstallDir(own) || isUserDataDir(own)) return false;
+    if (!otherDataDir.empty()) return EqualsIgnoringCase(own, otherDataDir);
+    const std::string_view steps = std::string_view(own).substr(0, own.size() - 1);
+    if (!EqualsIgnoringCase(SplitPath(steps).second, kProductName)) return false;
+    otherDataDir = own;
+    return true;
+  };
+  const auto isClientMask = [](std::string_view mask) { return IsOneOf(mask, kClientDataMasks); };
   const std::string product(kProductName);
+  std::string maskFolder;  // the list's masks all name one folder, the one the data went to
   bool program = false, uninstaller = false, ownList = false, installDir = false, key = false, startMenu = false;
   for (const TRemovalEntry& entry : list.Entries) {
     const std::string_view argument = entry.Argument;
     switch (entry.Kind) {
-      case TRemovalKind::MatchingFiles:
-        if (!isUserDataDir(SplitPath(argument).first))
+      case TRemovalKind::MatchingFiles: {
+        const auto [folder, mask] = SplitPath(argument);
+        if (maskFolder.empty()) maskFolder = folder;
+        if (!EqualsIgnoringCase(folder, maskFolder) ||
+            (!isUserDataDir(folder) && !(isInstallDir(folder) && isClientMask(mask)) && !isOtherDataDir(folder)))
           Fail(entry.Line, "files matching a mask are removed from the per-user data folder " +
                                (places.UserDataDir.empty() ? std::string("(which cannot be found)")
                                                            : places.UserDataDir) +
-                               " only");
+                               " only (or, the client's own, from the folder that took the data in its stead)");
         break;
+      }
       case TRemovalKind::File: {
         const auto [folder, name] = SplitPath(argument);
         if (!(isInstallDir(folder) && IsOneOf(name, kProgramFiles)) &&
-            !((isInstallDir(folder) || isUserDataDir(folder)) && IsOneOf(name, kDataFiles)))
+            !((isInstallDir(folder) || isUserDataDir(folder) || isOtherDataDir(folder)) && IsOneOf(name, kDataFiles)))
           Fail(entry.Line, entry.Argument + " is not a file of " + product);
         program = program || (isInstallDir(folder) && EqualsIgnoringCase(name, "Pelmora.Exe"));
         uninstaller = uninstaller || (isInstallDir(folder) && EqualsIgnoringCase(name, "Uninstall.Exe"));
@@ -161,7 +179,7 @@ void CheckProductPlaces(const TRemovalList& list, const TProductPlaces& places) 
         break;
       }
       case TRemovalKind::EmptyFolder:
-        if (!isInstallDir(argument) && !isUserDataDir(argument))
+        if (!isInstallDir(argument) && !isUserDataDir(argument) && !isOtherDataDir(argument))
           Fail(entry.Line, entry.Argument + " is not a folder of " + product);
         installDir = installDir || isInstallDir(argument);
         break;
@@ -190,6 +208,7 @@ void CheckProductPlaces(const TRemovalList& list, const TProductPlaces& places) 
   require(installDir, "the installation folder " + places.InstallDir);
   require(key, "the uninstall entry of " + product);
   require(startMenu, "the start-menu folder of " + product);
+  return otherDataDir;
 }
 
 void CheckCleanupList(const TRemovalList& list, const std::string& userDataDir) {
@@ -246,15 +265,12 @@ std::vector<TListedItem> InstallFolder(const std::string& installDir) {
   return {{TListPlace::InstallFolder, "<E" + installDir + ">"}};
 }
 
-std::vector<TListedItem> DataFolder(const std::string& clientDataDir, const std::string& installDir,
-                                    const std::string& appDataDir) {
+std::vector<TListedItem> DataFolder(const std::string& clientDataDir, const std::string& appDataDir) {
   std::vector<TListedItem> items;
-  // A data folder that fell back to the installation folder is one the user chose, which may
-  // hold the user's own files of these kinds: masks are left out there, and only the client's
-  // named files go.
-  if (!EqualsIgnoringCase(clientDataDir, installDir))
-    for (const char* mask : {"*.PCF", "*.PCV", "*.PTH", "*.DAT", "*.GET"})
-      items.push_back({TListPlace::DataMasks, "<P" + clientDataDir + mask + ">"});
+  // Where the data went to the installation folder, the uninstaller spares the user's own files
+  // of these kinds that were there before the installation.
+  for (const std::string_view mask : kClientDataMasks)
+    items.push_back({TListPlace::DataMasks, "<P" + clientDataDir + std::string(mask) + ">"});
   items.push_back({TListPlace::ClientDataFolder, "<E" + clientDataDir + ">"});
   items.push_back({TListPlace::DataFolder, "<E" + appDataDir + ">"});
   return items;
@@ -306,7 +322,7 @@ std::vector<std::string> RemovalListLines(const std::string& clientDataDir,
                                           const std::string& appDataDir, bool desktopShortcut) {
   std::vector<TListedItem> items;
   for (std::vector<TListedItem> step :
-       {listed::InstallFolder(installDir), listed::DataFolder(clientDataDir, installDir, appDataDir),
+       {listed::InstallFolder(installDir), listed::DataFolder(clientDataDir, appDataDir),
         listed::ClientProgram(installDir), listed::Uninstaller(installDir), listed::UninstallEntry(),
         listed::Shortcuts(desktopShortcut), listed::DataFile(appDataDir), listed::DataFileCopy(installDir),
         listed::RemovalList(installDir)})

@@ -62,13 +62,20 @@ TRemovalList ParseRemovalList(std::string_view text);
 
 // The list may be forged: anyone who may write to the installation folder may write it. Raises
 // ERemovalListError unless the list is the product's and every entry names one of the product's
-// own places: its program files in the installation folder, the client's data files in the
-// per-user data folder or (when that could not be made) in the installation folder, these two
-// folders, and the product's uninstall entry, start-menu folder and desktop shortcut. Masks are
-// allowed in the per-user data folder only, which holds nothing but the client's files. The
-// list must also name the product's own program, uninstaller, list, installation folder,
-// uninstall entry and start-menu folder, so that a cut-down list cannot pass for a removal.
-void CheckProductPlaces(const TRemovalList& list, const TProductPlaces& places);
+// own places: its program files in the installation folder, the client's data files and masks
+// in the list's data folder, these two folders, and the product's uninstall entry, start-menu
+// folder and desktop shortcut. The data folder is the per-user one of the user who runs the
+// uninstaller; the installation folder when the data went there (masks only the client's own
+// there, which also hold the user's other files); or, for a machine-wide installation removed
+// by another account, the installing account's per-user folder (a folder named after the
+// product, told apart only when this user's own is known), which is passed over. The list must
+// also name the product's own program, uninstaller, list, installation folder, uninstall entry
+// and start-menu folder, so that a cut-down list cannot pass for a removal. Returns another
+// account's data folder that the list names, ending with "\"; empty when it names none.
+std::string CheckProductPlaces(const TRemovalList& list, const TProductPlaces& places);
+
+// The masks of the client's data files, as the list names them in its data folder.
+inline constexpr std::string_view kClientDataMasks[] = {"*.PCF", "*.PCV", "*.PTH", "*.DAT", "*.GET"};
 
 // The list of the clean-up that runs once the uninstaller has ended: only the uninstaller's own
 // file and list in one folder ("F" lines) and the product's folders that they kept from being
@@ -105,10 +112,8 @@ struct TListedItem {
 // with "\".
 namespace listed {
 std::vector<TListedItem> InstallFolder(const std::string& installDir);
-// The mask lines ("<P" folder mask ">") name the client's data folder only when it is not the
-// installation folder.
-std::vector<TListedItem> DataFolder(const std::string& clientDataDir, const std::string& installDir,
-                                    const std::string& appDataDir);
+// The client's data masks ("<P" folder mask ">") and the data folder, wherever the data went.
+std::vector<TListedItem> DataFolder(const std::string& clientDataDir, const std::string& appDataDir);
 std::vector<TListedItem> ClientProgram(const std::string& installDir);
 std::vector<TListedItem> Uninstaller(const std::string& installDir);
 std::vector<TListedItem> UninstallEntry();

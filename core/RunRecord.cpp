@@ -73,7 +73,13 @@ int FieldCount(TRunEntryKind kind) {
 }
 
 bool IsChange(TRunEntryKind kind) {
-  return kind != TRunEntryKind::Kind && kind != TRunEntryKind::InstallDir && kind != TRunEntryKind::Step;
+  return kind != TRunEntryKind::Kind && kind != TRunEntryKind::InstallDir && kind != TRunEntryKind::Step &&
+         kind != TRunEntryKind::UndoAttempts;
+}
+
+bool IsDecimal(std::string_view text) {
+  return !text.empty() && text.size() <= 9 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool SameText(std::string_view a, std::string_view b) { return LowerCase(std::string(a)) == LowerCase(std::string(b)); }
@@ -124,6 +130,12 @@ std::string TRunRecord::Step() const {
   return {};
 }
 
+int TRunRecord::UndoAttempts() const {
+  for (const TRunEntry& entry : Entries)
+    if (entry.Kind == TRunEntryKind::UndoAttempts && IsDecimal(entry.Target)) return std::stoi(entry.Target);
+  return 0;
+}
+
 void TRunRecord::Set(TRunEntryKind kind, const std::string& value) {
   for (TRunEntry& entry : Entries)
     if (entry.Kind == kind) {
@@ -163,7 +175,7 @@ TRunRecord ParseRunRecord(std::string_view text) {
     }
     if (line.size() < 3 || line.front() != '<' || line.back() != '>') Fail(lineNumber, "an entry is \"<\" kind fields \">\"");
     const char letter = line[1];
-    if (std::string_view("AISMNORVWD").find(letter) == std::string_view::npos)
+    if (std::string_view("AISMNORVWDU").find(letter) == std::string_view::npos)
       Fail(lineNumber, std::string("unknown kind \"") + letter + "\"");
     const auto kind = static_cast<TRunEntryKind>(letter);
     const std::vector<std::string_view> fields = Fields(line.substr(2, line.size() - 3));
@@ -204,6 +216,9 @@ void CheckRunRecord(const TRunRecord& record, const TRunPlaces& places) {
         break;
       case TRunEntryKind::InstallDir:
       case TRunEntryKind::Step:
+        break;
+      case TRunEntryKind::UndoAttempts:
+        if (!IsDecimal(target)) throw ERunRecordError("the count of undo attempts \"" + target + "\" is no number");
         break;
       case TRunEntryKind::MadeFolder:
         if (!IsPlainFullPath(target) || target.back() != '\\' || !isProductFolder(target))

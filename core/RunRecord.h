@@ -27,6 +27,7 @@ enum class TRunEntryKind : char {
   ReplacedValue = 'V', // a value of an existing key the run replaced: its earlier text restored
   AddedValue = 'W',    // a value the run added to an existing key: removed
   ReplacedNumber = 'D', // a number value (REG_DWORD) of an existing key the run replaced: restored
+  UndoAttempts = 'U',  // how many starts have tried to undo the cut-off run and not finished it
 };
 
 struct TRunEntry {
@@ -47,7 +48,8 @@ struct TRunRecord {
   std::string Kind() const;
   std::string InstallDir() const;
   std::string Step() const;
-  // Sets the one entry of that kind (Kind, InstallDir, Step), in place or at the end.
+  int UndoAttempts() const;
+  // Sets the one entry of that kind (Kind, InstallDir, Step, UndoAttempts), in place or at the end.
   void Set(TRunEntryKind kind, const std::string& value);
   void Add(TRunEntry entry) { Entries.push_back(std::move(entry)); }
   // The changes, newest first: the order in which they are undone.
@@ -83,6 +85,11 @@ void CheckRunRecord(const TRunRecord& record, const TRunPlaces& places);
 // cannot undo one; the others are undone all the same. The record keeps only what could not be
 // undone (and what says which run it was); returns those changes' failures, one text each.
 std::vector<std::string> UndoChanges(TRunRecord& record, const std::function<void(const TRunEntry&)>& undo);
+
+// A change that cannot be undone for a lasting reason (a folder that was a link from the start, a
+// file that something holds open for good) must not lock the installer out: so many starts try
+// to undo a cut-off run, then its record is given up and what stayed is told.
+inline constexpr int kUndoAttemptsBound = 3;
 
 // Files are written under a temporary name beside them, "~" + name + "." + a unique part +
 // ".tmp", and then put in place; files of an earlier installation are kept under "~" + name +

@@ -113,7 +113,7 @@ TRunPlan InstallationPlan(const TInstallationSettings& settings, TRunActions& ac
        .Listed = [shared, &s] { return listed::InstallFolder(s.InstallDir); }},
       {.Name = "Data folder",
        .Work = [shared, &s, &a](TRunContext& context) { return SettleAppDataDir(s, a, context); },
-       .Listed = [shared, &s] { return listed::DataFolder(s.ClientDataDir, s.InstallDir, s.AppDataDir); }},
+       .Listed = [shared, &s] { return listed::DataFolder(s.ClientDataDir, s.AppDataDir); }},
       // An earlier client in the folder is replaced; one that runs holds its program and ends the run.
       {.Name = "Client program",
        .Work =

@@ -8,6 +8,7 @@
 #include "core/Exceptions.h"
 #include "core/RemovalList.h"
 #include "platform/InstallScope.h"
+#include "platform/Links.h"
 #include "platform/ShellFolders.h"
 #include "platform/SystemError.h"
 
@@ -16,6 +17,8 @@ namespace {
 bool IsGone(DWORD code) { return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND; }
 
 [[noreturn]] void Fail(const std::string& what, DWORD code) { throw Exception(what + ": " + SystemErrorText(code)); }
+// The change's own target is named with its failure already.
+[[noreturn]] void FailOwn(DWORD code) { throw Exception(SystemErrorText(code)); }
 
 std::string FolderOf(const std::string& path) {
   std::string folder = path;
@@ -28,11 +31,10 @@ std::string FolderOf(const std::string& path) {
 // is not the run's.
 void RefuseLinkedFolder(const std::string& path) {
   const std::string folder = FolderOf(path);
-  // A drive's root may itself be a mount point; it is not a link that anyone planted.
+  // A drive's root may itself be a mount point; it is not a link that anyone planted. Asked
+  // with its final backslash, the system answers for where a link points.
   if (folder.size() <= 3) return;
-  const DWORD attributes = GetFileAttributesA(folder.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-    throw Exception("the folder " + folder + " is a link now; nothing is changed behind it");
+  if (IsListedAsLink(folder)) throw Exception("the folder " + folder + " is a link; nothing is changed behind it");
 }
 
 // The temporaries that writing the file left when the run was cut off.
@@ -100,7 +102,7 @@ void UndoRunChange(const TRunEntry& change) {
       if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) break;
       // A folder that holds something the run did not put there stays, with what it holds.
       if (!RemoveDirectoryA(target.c_str()) && !IsGone(GetLastError()) && GetLastError() != ERROR_DIR_NOT_EMPTY)
-        Fail(target, GetLastError());
+        FailOwn(GetLastError());
       break;
     }
     case TRunEntryKind::NewFile: {
@@ -109,7 +111,7 @@ void UndoRunChange(const TRunEntry& change) {
       // A folder of the file's name kept the run from writing it, and is not the run's.
       const DWORD attributes = GetFileAttributesA(target.c_str());
       if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) break;
-      RemoveFile(target);
+      if (!DeleteFileA(target.c_str()) && !IsGone(GetLastError())) FailOwn(GetLastError());
       break;
     }
     case TRunEntryKind::MovedAside:
@@ -117,15 +119,15 @@ void UndoRunChange(const TRunEntry& change) {
       RemoveTemporaries(target);
       if (Exists(change.Other) &&
           !MoveFileExA(change.Other.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        Fail(target, GetLastError());
+        FailOwn(GetLastError());
       break;
     case TRunEntryKind::MadeKey: {
       const LSTATUS result = RegDeleteTreeA(InstallRegistryRoot(), target.c_str());
       if (result == ERROR_SUCCESS || IsGone(static_cast<DWORD>(result))) {
         const LSTATUS removed = RegDeleteKeyA(InstallRegistryRoot(), target.c_str());
-        if (removed != ERROR_SUCCESS && !IsGone(static_cast<DWORD>(removed))) Fail(target, static_cast<DWORD>(removed));
+        if (removed != ERROR_SUCCESS && !IsGone(static_cast<DWORD>(removed))) FailOwn(static_cast<DWORD>(removed));
       } else {
-        Fail(target, static_cast<DWORD>(result));
+        FailOwn(static_cast<DWORD>(result));
       }
       break;
     }
@@ -151,6 +153,7 @@ void UndoRunChange(const TRunEntry& change) {
     case TRunEntryKind::Kind:
     case TRunEntryKind::InstallDir:
     case TRunEntryKind::Step:
+    case TRunEntryKind::UndoAttempts:
       break;
   }
 }
@@ -169,6 +172,18 @@ TRunPlaces ProductRunPlaces() {
   return {folder(CSIDL_LOCAL_APPDATA, std::string(kProductName) + "\\"),
           folder(CSIDL_PROGRAMS, std::string(kProductStartMenuFolder) + "\\"),
           folder(CSIDL_DESKTOPDIRECTORY, std::string(kProductDesktopShortcut))};
+}
+
+std::string CutOffRunText(const TCutOffRun& cutOff) {
+  std::string failures;
+  for (const std::string& failure : cutOff.Failures) failures += (failures.empty() ? "" : "; ") + failure;
+  return "An earlier " + (cutOff.Kind.empty() ? std::string("run") : cutOff.Kind) + " was cut off in the step \"" +
+         cutOff.Step + "\"" + (cutOff.InstallDir.empty() ? "" : " in " + cutOff.InstallDir) + ": " +
+         std::to_string(cutOff.Undone) + " changes undone" +
+         (failures.empty() ? ""
+          : cutOff.Retired
+              ? "; given up after " + std::to_string(cutOff.Attempt) + " attempts, these stay as they are: " + failures
+              : "; " + failures);
 }
 
 TCutOffRun FinishCutOffRun(const std::string& runningProgram) {
@@ -202,8 +217,11 @@ TCutOffRun FinishCutOffRun(const std::string& runningProgram) {
       CommitRunChange(change);
   });
   cutOff.Undone = changes - cutOff.Failures.size();
+  cutOff.Attempt = record.UndoAttempts() + 1;
   try {
-    cutOff.Kept = !cutOff.Failures.empty();
+    cutOff.Retired = !cutOff.Failures.empty() && cutOff.Attempt >= kUndoAttemptsBound;
+    cutOff.Kept = !cutOff.Failures.empty() && !cutOff.Retired;
+    record.Set(TRunEntryKind::UndoAttempts, std::to_string(cutOff.Attempt));
     if (cutOff.Kept)
       SaveRunRecord(RunRecordText(record));
     else

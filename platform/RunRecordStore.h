@@ -47,11 +47,19 @@ struct TCutOffRun {
   std::vector<std::string> Failures;
   // The record stays, for a later start to finish: some changes could not be undone.
   bool Kept = false;
+  // The record was given up: this start was its last attempt (kUndoAttemptsBound), and the
+  // changes in Failures stay as they are.
+  bool Retired = false;
+  int Attempt = 0;  // which start tried to undo it, counting from 1
 };
 
 // Undoes the run that was cut off, if one is recorded, and removes its record once all of it is
-// undone. Call it only while holding the installer lock (platform/InstallerLock.h), so that a
+// undone, or once its last attempt could not undo all of it. Call it only while holding the installer lock (platform/InstallerLock.h), so that a
 // run in progress is never undone under its feet. runningProgram: the path of the calling
 // program when the run may have written it (the uninstaller, which removes itself afterwards):
 // it is left where it is, and an earlier one kept aside goes instead of coming back.
 TCutOffRun FinishCutOffRun(const std::string& runningProgram = "");
+
+// What the start did with a cut-off run, in one line of a log: the step it was cut off in, the
+// changes undone, and what could not be undone yet or, given up, stays.
+std::string CutOffRunText(const TCutOffRun& cutOff);

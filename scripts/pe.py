@@ -1,6 +1,6 @@
 """Reads what the build checks and the benchmarks need from a Windows program (PE) file: its
-sections, symbol table, signature, build id (the CodeView record of its debug directory) and
-debug link (.gnu_debuglink). Import it with scripts/ on sys.path."""
+sections, symbol table, signature, build id (the CodeView record of its debug directory), debug
+link (.gnu_debuglink) and resources. Import it with scripts/ on sys.path."""
 import struct
 from dataclasses import dataclass, field
 
@@ -30,6 +30,8 @@ class Program:
     build_id: bytes = b""  # GUID and age of the CodeView record; empty without one
     debug_link: tuple = None  # (file name, CRC-32) of .gnu_debuglink, or None
     symbols: dict = field(default_factory=dict)  # name -> address relative to the image base
+    # (type id, resource id) -> the bytes of its first language; named types and resources left out
+    resources: dict = field(default_factory=dict)
 
     def section(self, name):
         return next((s for s in self.sections if s.name == name), None)
@@ -49,6 +51,7 @@ def read(path):
     headers_size = struct.unpack_from("<I", data, optional + 60)[0]
     directories = optional + (112 if plus else 96)
     signature_at, signature_size = struct.unpack_from("<II", data, directories + 4 * 8)
+    resources_rva = struct.unpack_from("<I", data, directories + 2 * 8)[0]
     debug_rva, debug_size = struct.unpack_from("<II", data, directories + 6 * 8)
     strings_at = symbols_at + symbol_count * 18
     strings_size = 0
@@ -89,6 +92,26 @@ def read(path):
         name = raw[:raw.index(b"\0")].decode("ascii", "replace")
         crc_at = (len(name) + 1 + 3) & ~3
         program.debug_link = (name, struct.unpack_from("<I", raw, crc_at)[0])
+
+    # The resource tree: type, then id, then language; offsets are from the tree's start.
+    tree = file_offset(resources_rva) if resources_rva else None
+
+    def entries(directory):
+        named, numbered = struct.unpack_from("<HH", data, tree + directory + 12)
+        for i in range(named, named + numbered):
+            key, offset = struct.unpack_from("<II", data, tree + directory + 16 + 8 * i)
+            yield key, offset
+
+    for kind, kind_offset in entries(0) if tree is not None else []:
+        for ident, ident_offset in entries(kind_offset & 0x7FFFFFFF) if kind_offset & 0x80000000 else []:
+            if not ident_offset & 0x80000000:
+                continue
+            _, leaf = next(entries(ident_offset & 0x7FFFFFFF), (None, None))
+            if leaf is None or leaf & 0x80000000:
+                continue
+            rva, size = struct.unpack_from("<II", data, tree + leaf)
+            at = file_offset(rva)
+            program.resources[(kind, ident)] = data[at:at + size]
 
     # Symbols with a section, by name (auxiliary records skipped).
     i = 0

@@ -41,6 +41,29 @@ std::string UserDataDir() {
   return local.empty() ? std::string() : LongFolder(WithBackslash(local) + std::string(kProductName) + "\\");
 }
 
+std::string ProfileHolding(const std::string& path) {
+  constexpr char kProfiles[] = "Software\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
+  HKEY profiles;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kProfiles, 0, KEY_READ, &profiles) != ERROR_SUCCESS) return {};
+  std::string found;
+  char account[256];
+  for (DWORD i = 0; found.empty(); ++i) {
+    DWORD length = sizeof account;
+    if (RegEnumKeyExA(profiles, i, account, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    char folder[MAX_PATH];
+    DWORD size = sizeof folder;
+    if (RegGetValueA(profiles, account, "ProfileImagePath", RRF_RT_REG_SZ, nullptr, folder,
+                     &size) != ERROR_SUCCESS)
+      continue;
+    const std::string profile = LongFolder(WithBackslash(folder));
+    if (profile.size() > 3 && path.size() > profile.size() &&
+        lstrcmpiA(path.substr(0, profile.size()).c_str(), profile.c_str()) == 0)
+      found = profile;
+  }
+  RegCloseKey(profiles);
+  return found;
+}
+
 bool IsGone(DWORD code) { return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND; }
 
 

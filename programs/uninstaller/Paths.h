@@ -24,6 +24,15 @@ std::string TempFolder();
 // system cannot tell.
 std::string UserDataDir();
 
+// The profile folder of the account that a path lies in, ending with "\", as the system's list
+// of the accounts' profiles names it; empty when the path lies in none.
+std::string ProfileHolding(const std::string& path);
+
+// Where an account's start-menu programs and desktop lie in its profile, as the system puts them
+// unless the account has moved them.
+inline constexpr char kProfilePrograms[] = "AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\";
+inline constexpr char kProfileDesktop[] = "Desktop\\";
+
 // Whether an error code says that the file or folder is not there (any more).
 bool IsGone(DWORD code);
 

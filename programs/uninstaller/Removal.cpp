@@ -14,22 +14,37 @@
 #include "programs/uninstaller/Paths.h"
 
 TRemoval::TRemoval(const std::string& installDir, const std::string& userDataDir, std::string ownPath,
-                   std::string listPath, TLogFile& log)
-    : FInstallDir(installDir), FOwnPath(std::move(ownPath)), FListPath(std::move(listPath)), FLog(log) {
+                   std::string listPath, TLogFile& log, TOtherAccount other)
+    : FInstallDir(installDir),
+      FOwnPath(std::move(ownPath)),
+      FListPath(std::move(listPath)),
+      FOther(std::move(other)),
+      FLog(log) {
   if (!userDataDir.empty()) FDataDir.emplace_back(userDataDir);
 }
 
 void TRemoval::Remove(const TRemovalList& list) {
-  for (const TRemovalEntry& entry : list.Entries) {
+  FList = &list;
+  for (auto at = list.Entries.begin(); at != list.Entries.end(); ++at) {
+    const TRemovalEntry& entry = *at;
     FLine = {};
+    const auto later = std::find_if(at + 1, list.Entries.end(), [&](const TRemovalEntry& other) {
+      return entry.Kind == TRemovalKind::EmptyFolder && other.Kind == TRemovalKind::EmptyFolder &&
+             SamePath(WithBackslash(other.Argument), WithBackslash(entry.Argument));
+    });
+    FLaterLine = later == list.Entries.end() ? 0 : later->Line;
     const TPlace* place = PlaceOf(entry.Argument);
-    switch (entry.Kind) {
-      case TRemovalKind::MatchingFiles: RemoveMatching(*place, entry.Argument); break;
-      case TRemovalKind::File: RemoveFile(*place, entry.Argument); break;
-      case TRemovalKind::EmptyFolder: RemoveFolder(*place, entry.Argument); break;
-      case TRemovalKind::RegistryKey: RemoveKey(entry.Argument); break;
-      case TRemovalKind::StartMenuFolder: RemoveStartMenuFolder(entry.Argument); break;
-      case TRemovalKind::DesktopShortcut: RemoveDesktopShortcut(entry.Argument); break;
+    if (IsOtherAccounts(entry)) {
+      FLine.PassedOver = "it lies in another account's data folder " + FOther.DataDir + ", which is left to that account";
+    } else {
+      switch (entry.Kind) {
+        case TRemovalKind::MatchingFiles: RemoveMatching(*place, entry.Argument); break;
+        case TRemovalKind::File: RemoveFile(*place, entry.Argument); break;
+        case TRemovalKind::EmptyFolder: RemoveFolder(*place, entry.Argument); break;
+        case TRemovalKind::RegistryKey: RemoveKey(entry.Argument); break;
+        case TRemovalKind::StartMenuFolder: RemoveStartMenuFolder(entry.Argument); break;
+        case TRemovalKind::DesktopShortcut: RemoveDesktopShortcut(entry.Argument); break;
+      }
     }
     FLog.Note("Line " + std::to_string(entry.Line) + " <" + static_cast<char>(entry.Kind) + entry.Argument +
               "> " + LineResult(FLine));
@@ -47,6 +62,7 @@ std::string Listed(const std::vector<std::string>& items) {
 }  // namespace
 
 std::string TRemoval::LineResult(const TLineOutcome& outcome) {
+  if (!outcome.PassedOver.empty()) return "passed over: " + outcome.PassedOver;
   std::string result;
   const auto add = [&](const std::string& part) { result += (result.empty() ? "" : "; ") + part; };
   for (const std::string& link : outcome.Links)
@@ -54,13 +70,26 @@ std::string TRemoval::LineResult(const TLineOutcome& outcome) {
   for (const std::string& problem : outcome.Problems) add("failed: " + problem);
   if (!outcome.Deferred.empty())
     add("left for the self-removal after the uninstaller's end: " + Listed(outcome.Deferred));
+  if (!outcome.Spared.empty())
+    add("kept, as they were there before the installation: " + Listed(outcome.Spared));
   if (!outcome.Removed.empty()) add("done: removed " + Listed(outcome.Removed));
   if (result.empty())
     add("passed over: " + (outcome.PassedOver.empty() ? "nothing of it is there" : outcome.PassedOver));
   return result;
 }
 
-// The checked list names files and folders of these two places only; a path of both (the data
+bool TRemoval::IsOtherAccounts(const TRemovalEntry& entry) const {
+  if (FOther.DataDir.empty()) return false;
+  switch (entry.Kind) {
+    case TRemovalKind::MatchingFiles:
+    case TRemovalKind::File: return SamePath(FolderOf(entry.Argument), FOther.DataDir);
+    case TRemovalKind::EmptyFolder: return SamePath(WithBackslash(entry.Argument), FOther.DataDir);
+    default: return false;
+  }
+}
+
+// The checked list names files and folders of these two places only (another account's data
+// folder is passed over before); a path of both (the data
 // went to the installation folder) is the installation folder's.
 const TPlace* TRemoval::PlaceOf(const std::string& path) const {
   if (FInstallDir.Holds(path) || FDataDir.empty()) return &FInstallDir;
@@ -101,6 +130,12 @@ bool TRemoval::Take(const std::string& what, const TOutcome& outcome) {
   return false;
 }
 
+bool TRemoval::IsListedFile(const std::string& path) const {
+  return std::any_of(FList->Entries.begin(), FList->Entries.end(), [&](const TRemovalEntry& entry) {
+    return entry.Kind == TRemovalKind::File && SamePath(entry.Argument, path);
+  });
+}
+
 bool TRemoval::IsOwnFile(const std::string& path) const {
   return SamePath(path, FOwnPath) || SamePath(path, FListPath);
 }
@@ -125,24 +160,48 @@ void TRemoval::RemoveMatching(const TPlace& place, const std::string& argument) 
   WIN32_FIND_DATAA found;
   const HANDLE search = FindFirstFileA(argument.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return;
+  // The per-user data folder holds nothing but the client's files; any other (the installation
+  // folder) is one the user chose, and may hold files of the user's own.
+  const bool sparing = &place == &FInstallDir && (FDataDir.empty() || !SamePath(FDataDir.front().Folder(), folder));
   std::vector<std::string> names;
   do {
     // The system also matches short 8.3 names ("*.DAT" would find "a.data"); only the real
     // name counts.
-    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && MatchesMask(found.cFileName, mask))
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !MatchesMask(found.cFileName, mask)) continue;
+    // There the files that the list names one by one go with their own lines.
+    if (sparing && IsListedFile(folder + found.cFileName)) continue;
+    if (sparing && PredatesInstallation(found))
+      FLine.Spared.push_back(folder + found.cFileName);
+    else
       names.push_back(found.cFileName);
   } while (FindNextFileA(search, &found));
   FindClose(search);
   for (const std::string& name : names) RemoveFile(place, folder + name);
 }
 
+// The installation wrote its removal list last: what was written before it, and not by the
+// installation (which the list names one by one), was there before. A list whose time cannot be
+// read spares everything.
+bool TRemoval::PredatesInstallation(const WIN32_FIND_DATAA& found) const {
+  WIN32_FILE_ATTRIBUTE_DATA list;
+  if (!GetFileAttributesExA(FListPath.c_str(), GetFileExInfoStandard, &list)) return true;
+  return CompareFileTime(&found.ftLastWriteTime, &list.ftLastWriteTime) <= 0;
+}
+
 void TRemoval::RemoveFolder(const TPlace& place, const std::string& argument) {
   const std::string folder = WithBackslash(argument);
   const TOutcome outcome = place.RemoveFolder(folder);
   if (outcome.Result == TRemoved::Failed && outcome.Error == ERROR_DIR_NOT_EMPTY) {
-    if (HoldsOnlyDeferred(folder)) {
+    if (std::any_of(FDeferredFolders.begin(), FDeferredFolders.end(),
+                    [&](const std::string& deferred) { return SamePath(deferred, folder); })) {
+      FLine.Deferred.push_back(folder);
+    } else if (HoldsOnlyDeferred(folder)) {
       FDeferredFolders.push_back(folder);
       FLine.Deferred.push_back(folder);
+    } else if (FLaterLine != 0) {
+      // Where the data went to the installation folder, the list names that folder early, for
+      // the data, and again at its end: it goes then.
+      FLine.PassedOver = "the folder goes with line " + std::to_string(FLaterLine);
     } else {
       NotRemoved(folder, "the folder still holds other files");
     }
@@ -187,23 +246,31 @@ void TRemoval::RemoveKey(const std::string& key) {
 
 void TRemoval::RemoveStartMenuFolder(const std::string& name) {
   const std::string programs = ShellFolder(CSIDL_PROGRAMS);
-  if (programs.empty()) {
+  if (programs.empty())
     NotRemoved("Start menu folder " + name, "the start menu cannot be found");
-    return;
-  }
+  else
+    RemoveStartMenuFolderIn(WithBackslash(programs), name);
+  if (!FOther.Profile.empty()) RemoveStartMenuFolderIn(FOther.Profile + kProfilePrograms, name);
+}
+
+void TRemoval::RemoveStartMenuFolderIn(const std::string& programs, const std::string& name) {
   // The product's own folder of the start menu is a place of its own: a link in its stead is
   // neither emptied nor followed.
-  const TPlace place(WithBackslash(programs) + name + "\\");
+  const TPlace place(programs + name + "\\");
   RemoveMatching(place, place.Folder() + "*");
   RemoveFolder(place, place.Folder());
 }
 
 void TRemoval::RemoveDesktopShortcut(const std::string& name) {
   const std::string desktop = ShellFolder(CSIDL_DESKTOPDIRECTORY);
-  if (desktop.empty()) {
+  if (desktop.empty())
     NotRemoved("Desktop shortcut " + name, "the desktop folder cannot be found");
-    return;
-  }
-  const TPlace place(WithBackslash(desktop));
+  else
+    RemoveDesktopShortcutIn(WithBackslash(desktop), name);
+  if (!FOther.Profile.empty()) RemoveDesktopShortcutIn(FOther.Profile + kProfileDesktop, name);
+}
+
+void TRemoval::RemoveDesktopShortcutIn(const std::string& desktop, const std::string& name) {
+  const TPlace place(desktop);
   RemoveFile(place, place.Folder() + name);
 }

@@ -93,10 +93,14 @@ TOptions ReadOptions(const std::vector<std::string>& arguments) {
 }
 
 // The closing message and the exit code of a removal that ran.
+// Another account's data folder is that account's to keep: it is told, and is no failure.
 int Report(const TRemoval& removal, const std::string& product, bool quiet) {
+  const std::string other = removal.OtherDataDir().empty()
+                                ? std::string()
+                                : "\rThe data of the account that installed it stays in " + removal.OtherDataDir() + ".";
   if (removal.Problems().empty() && removal.Links().empty()) {
     if (!quiet)
-      ShowMessageBox(nullptr, product + " was removed from your computer.", kTitle, MB_OK | MB_ICONINFORMATION);
+      ShowMessageBox(nullptr, product + " was removed from your computer." + other, kTitle, MB_OK | MB_ICONINFORMATION);
     return kRemoved;
   }
   if (!quiet) {
@@ -105,6 +109,7 @@ int Report(const TRemoval& removal, const std::string& product, bool quiet) {
     for (const std::string& link : removal.Links())
       message += "\r" + link + ": a link stands here in place of " + product +
                  "'s own; it was left alone, and so was what it points at";
+    message += other;
     ShowMessageBox(nullptr, message, kTitle, MB_OK | MB_ICONWARNING);
   }
   return removal.Links().empty() ? kNotAllRemoved : kLinkRefused;
@@ -171,6 +176,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // finished off first, with this program, which goes in the end anyway, left in place.
   if (!AcquireInstallerLock()) return refuse(kInstallerBusyMessage, kInstallerRunning);
   const TCutOffRun cutOff = FinishCutOffRun(ownPath);
+  if (cutOff.Found) log.Note(CutOffRunText(cutOff));
 
   TRemovalList list;
   std::string text;
@@ -180,10 +186,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   if (!readable)
     return refuse("The removal list " + listPath + " cannot be read.\rNothing was removed.", kListRefused);
   const std::string userDataDir = UserDataDir();
+  std::string otherDataDir;
   try {
     list = ParseRemovalList(text);
     UseLongFolders(list);
-    CheckProductPlaces(list, {folder, userDataDir});
+    otherDataDir = CheckProductPlaces(list, {folder, userDataDir});
   } catch (const ERemovalListError& error) {
     return refuse(std::string(error.what()) + "\rThe removal list is damaged; nothing was removed.", kListRefused);
   }
@@ -205,8 +212,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   const std::string temp = TempFolder();
   if (!temp.empty()) SetCurrentDirectoryA(temp.c_str());
 
-  TRemoval removal(folder, userDataDir, ownPath, listPath, log);
+  // The account that installed the product keeps its data; its shortcuts go with the product.
+  const TOtherAccount other{otherDataDir, otherDataDir.empty() ? std::string() : ProfileHolding(otherDataDir)};
+  TRemoval removal(folder, userDataDir, ownPath, listPath, log, other);
   removal.Remove(list);
+  if (!otherDataDir.empty())
+    log.Note("Passed over the data folder of the account that installed " + list.Product + ": " + otherDataDir +
+             " stays, with that account's files");
   TSelfRemoval selfRemoval;
   std::string problem;
   const bool prepared =

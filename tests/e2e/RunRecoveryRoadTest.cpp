@@ -17,6 +17,7 @@
 #include "engine/GB_Uninstall_exe.h"
 #include "core/FolderName.h"
 #include "tests/common/DamagedInstaller.h"
+#include "tests/common/PlantedLinks.h"
 #include "tests/common/SystemState.h"
 #include "tests/driver/ClientWindow.h"
 #include "tests/e2e/RoadTest.h"
@@ -278,6 +279,111 @@ TEST_F(RecoveryRoadTest, TwoSilentInstallationsAtOnceInstallOnce) {
     EXPECT_TRUE(fs::exists(ShellFolder(CSIDL_PROGRAMS) + "\\Pelmora P2P\\Pelmora P2P.Lnk"));
   }
 }
+
+// ---- A cut-off run whose undo cannot finish -----------------------------------------------
+
+// A change that stays for a lasting reason: the installation folder was a link from the start,
+// and nothing is removed through it; a file of the run is held open by another program.
+struct LastingUndoFailure {
+  const char* Name;
+  bool FolderIsLink;
+};
+
+const LastingUndoFailure kLastingUndoFailures[] = {{"AFolderThatIsALink", true}, {"AFileHeldOpen", false}};
+
+void PrintTo(const LastingUndoFailure& failure, std::ostream* out) { *out << failure.Name; }
+
+class StuckUndoRoadTest : public RecoveryRoadTest, public testing::WithParamInterface<LastingUndoFailure> {
+ protected:
+  void TearDown() override {
+    if (FHeld != INVALID_HANDLE_VALUE) CloseHandle(FHeld);
+    planted::RemoveLink(FBase + "\\Stuck");
+    RecoveryRoadTest::TearDown();
+  }
+
+  // The record of an installation cut off after it had written its client program into
+  // FBase\Stuck\, whose undo cannot remove that program; returns the program's path.
+  std::string PlantStuckRun() {
+    const std::string folder = FBase + "\\Stuck\\", program = folder + "Pelmora.Exe";
+    if (GetParam().FolderIsLink) {
+      const std::string target = FBase + "\\Elsewhere\\";
+      fs::create_directories(target);
+      std::ofstream(target + "Pelmora.Exe") << "behind the link";
+      EXPECT_TRUE(planted::PlantLink(folder, target));
+    } else {
+      fs::create_directories(folder);
+      std::ofstream(program) << "held open";
+      FHeld = CreateFileA(program.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+      EXPECT_NE(FHeld, INVALID_HANDLE_VALUE);
+    }
+    const std::string record = "Pelmora P2P run\r\n<Ainstallation>\r\n<I" + folder + ">\r\n<SClient program>\r\n<N" +
+                               program + ">\r\n";
+    EXPECT_EQ(RegSetKeyValueA(HKEY_LOCAL_MACHINE, kRunRecordKey, "Run", REG_SZ, record.c_str(),
+                              static_cast<DWORD>(record.size() + 1)),
+              ERROR_SUCCESS);
+    return program;
+  }
+
+  HANDLE FHeld = INVALID_HANDLE_VALUE;
+};
+
+// Every start before the last attempt says that the run is not undone yet and changes nothing;
+// the last attempt gives the record up, names what stayed in the log and installs.
+TEST_P(StuckUndoRoadTest, TheSilentInstallationInstallsOnceTheAttemptsAreSpent) {
+  const std::string program = PlantStuckRun();
+  const std::string installDir = FBase + "\\Pelmora P2P\\";
+  const std::string log = FBase + "\\install.log";
+  int starts = 0;
+  long exitCode = -1;
+  while (exitCode != 0 && starts < 10) {
+    ++starts;
+    fs::remove(log);
+    exitCode = InstallSilently(installDir);
+    if (exitCode != 0) {
+      EXPECT_EQ(exitCode, 1) << "start " << starts;
+      EXPECT_FALSE(fs::exists(installDir)) << "start " << starts << " installed beside a run not undone";
+    }
+  }
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(starts, 3) << "the starts it took";
+  const std::string text = ReadFile(log);
+  EXPECT_NE(text.find("given up after 3 attempts, these stay as they are: " + program), std::string::npos) << text;
+  EXPECT_TRUE(fs::exists(installDir + "Pelmora.Exe"));
+  EXPECT_EQ(RecordedStep(), "");
+  if (GetParam().FolderIsLink) {
+    EXPECT_EQ(ReadFile(FBase + "\\Elsewhere\\Pelmora.Exe"), "behind the link") << "removed through the link";
+  }
+  // Later starts find nothing left to undo.
+  ASSERT_NO_FATAL_FAILURE(StartAndLeaveTheInstaller());
+  Uninstall(installDir);
+}
+
+// The wizard tells it once, by the start that gives the record up, and then shows its welcome page.
+TEST_P(StuckUndoRoadTest, TheWizardTellsWhatStayedOnceAndStarts) {
+  const std::string program = PlantStuckRun();
+  for (int start = 1; start < 3; ++start) {
+    StartedProcess wizard = StartProgram(Installer(), "");
+    const std::string text = ReadAndAnswerMessageBox(wizard.Id, kPatientMs);
+    EXPECT_NE(text.find("not all of it can be undone yet:\r" + program), std::string::npos) << text;
+    EXPECT_EQ(WaitForExit(wizard, kPatientMs), 1);
+    EndProcess(wizard);
+  }
+  StartedProcess wizard = StartProgram(Installer(), "");
+  const std::string text = ReadAndAnswerMessageBox(wizard.Id, kPatientMs);
+  EXPECT_NE(text.find("not all of it could be undone in 3 attempts. These stay as they are:\r" + program), std::string::npos)
+      << text;
+  UiDriver driver(wizard.Id);
+  ASSERT_TRUE(driver.WaitForWindow(kPatientMs)) << "no wizard; a message box says: " << FindMessageBox(wizard.Id).Text;
+  EXPECT_TRUE(driver.WaitForPage("Welcome", kPatientMs)) << driver.Header();
+  EXPECT_TRUE(driver.Click("&Exit"));
+  EXPECT_EQ(WaitForExit(wizard, kPatientMs), 0);
+  EndProcess(wizard);
+  EXPECT_EQ(RecordedStep(), "");
+  ASSERT_NO_FATAL_FAILURE(StartAndLeaveTheInstaller());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCause, StuckUndoRoadTest, testing::ValuesIn(kLastingUndoFailures),
+                         [](const testing::TestParamInfo<LastingUndoFailure>& info) { return std::string(info.param.Name); });
 
 // ---- Killed in the middle, started again --------------------------------------------------
 

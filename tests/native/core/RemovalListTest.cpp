@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/InstalledRemovalList.h"
+
 namespace {
 
 using K = TRemovalKind;
@@ -152,13 +154,73 @@ TEST(ProductPlacesTest, TheInstallersListsPass) {
             "");
 }
 
-TEST(ProductPlacesTest, MasksAreLeftOutWhereTheDataFolderIsTheInstallationFolder) {
-  const std::string install = "D:\\My Files\\";
-  for (const std::string& line : RemovalListLines(install, install, install, true))
-    EXPECT_NE(line.rfind("<P", 0), 0u) << line;
-  const std::vector<std::string> own = RemovalListLines("C:\\Local\\Pelmora P2P\\", install, "C:\\Local\\Pelmora P2P\\", true);
-  EXPECT_EQ(std::count_if(own.begin(), own.end(), [](const std::string& line) { return line.rfind("<P", 0) == 0; }), 5);
-  EXPECT_EQ(own.size(), 18u);
+// Every fallback of the installation folder (the proposed one, Program Files\PelmoraP2P\, the
+// local application data folder's "Pelmora P2P\", C:\Pelmora\), with the data in the per-user
+// folder or fallen back to the installation folder, with and without the desktop shortcut.
+struct TFallback {
+  const char* Name;
+  std::string InstallDir, DataDir;
+};
+const std::string kUserData = "C:\\users\\u\\AppData\\Local\\Pelmora P2P\\";
+const TFallback kFallbacks[] = {
+    {"proposed", "C:\\Program Files\\Pelmora P2P\\", kUserData},
+    {"proposed, data in it", "C:\\Program Files\\Pelmora P2P\\", "C:\\Program Files\\Pelmora P2P\\"},
+    {"Program Files", "C:\\Program Files\\PelmoraP2P\\", kUserData},
+    {"Program Files, data in it", "C:\\Program Files\\PelmoraP2P\\", "C:\\Program Files\\PelmoraP2P\\"},
+    {"local application data", kUserData, kUserData},
+    {"C:\\Pelmora", "C:\\Pelmora\\", kUserData},
+    {"C:\\Pelmora, data in it", "C:\\Pelmora\\", "C:\\Pelmora\\"},
+};
+
+TEST(ProductPlacesTest, TheRunWritesTheListOfItsTableForEveryFallback) {
+  for (const TFallback& f : kFallbacks)
+    for (const bool desktop : {false, true}) {
+      SCOPED_TRACE(std::string(f.Name) + (desktop ? ", desktop shortcut" : ""));
+      EXPECT_EQ(RemovalListText(RemovalListLines(f.DataDir, f.InstallDir, f.DataDir, desktop)),
+                installed_list::Text(f.InstallDir, f.DataDir, desktop));
+      EXPECT_EQ(ParseRemovalList(installed_list::Text(f.InstallDir, f.DataDir, desktop)).Entries.size(), desktop ? 17u : 16u);
+    }
+}
+
+TEST(ProductPlacesTest, EveryFallbacksListPassesTheUninstallersCheck) {
+  for (const TFallback& f : kFallbacks)
+    for (const bool desktop : {false, true}) {
+      SCOPED_TRACE(std::string(f.Name) + (desktop ? ", desktop shortcut" : ""));
+      std::string other = "unset";
+      EXPECT_EQ(RefusalOf(installed_list::Text(f.InstallDir, f.DataDir, desktop), {f.InstallDir, kUserData}), "");
+      EXPECT_NO_THROW(other = CheckProductPlaces(ParseRemovalList(installed_list::Text(f.InstallDir, f.DataDir, desktop)),
+                                                 {f.InstallDir, kUserData}));
+      EXPECT_EQ(other, "");
+      // Another administrator removes a machine-wide installation: the installing account's
+      // data folder is told, to be passed over.
+      if (f.DataDir == kUserData && f.InstallDir != kUserData) {
+        EXPECT_EQ(CheckProductPlaces(ParseRemovalList(installed_list::Text(f.InstallDir, f.DataDir, desktop)),
+                                     {f.InstallDir, "C:\\users\\second\\AppData\\Local\\Pelmora P2P\\"}),
+                  kUserData);
+      }
+    }
+}
+
+TEST(ProductPlacesTest, AnotherAccountsDataFolderIsOneFolderNamedAfterTheProduct) {
+  const std::string install = "C:\\Program Files\\Pelmora P2P\\";
+  const TProductPlaces second = {install, "C:\\users\\second\\AppData\\Local\\Pelmora P2P\\"};
+  EXPECT_EQ(RefusalOf(installed_list::Text(install, "C:\\users\\u\\AppData\\Local\\Pelmora P2P\\", false), second), "");
+  // A folder of another name is no data folder of the product's.
+  EXPECT_NE(RefusalOf(installed_list::Text(install, "C:\\Windows\\System32\\", false), second).find("line 2: files matching a mask"),
+            std::string::npos);
+  // Two accounts' folders in one list: the list is not one installation's.
+  std::string two = installed_list::Text(install, "C:\\users\\u\\AppData\\Local\\Pelmora P2P\\", false);
+  two += "<FC:\\users\\third\\AppData\\Local\\Pelmora P2P\\Pelmora.dat>\r\n";
+  EXPECT_NE(RefusalOf(two, second).find("line 18: C:\\users\\third\\AppData\\Local\\Pelmora P2P\\Pelmora.dat is not a file"),
+            std::string::npos)
+      << RefusalOf(two, second);
+  // Masks in two folders, and masks other than the client's in the installation folder.
+  std::string masks = installed_list::Text(install, install, false);
+  masks += "<P" + second.UserDataDir + "*.DAT>\r\n";
+  EXPECT_NE(RefusalOf(masks, second).find("line 18: files matching a mask"), std::string::npos) << RefusalOf(masks, second);
+  std::string all = installed_list::Text(install, install, false);
+  all.replace(all.find("*.PCF"), 5, "*");
+  EXPECT_NE(RefusalOf(all, second).find("line 2: files matching a mask"), std::string::npos) << RefusalOf(all, second);
 }
 
 TEST(ProductPlacesTest, AListThatNamesAnythingElseIsRefused) {
@@ -278,7 +340,7 @@ TEST(RemovalListOrderTest, AFoldersLastLineComesAfterEverythingInsideIt) {
     // the list must not depend on which step comes first.
     std::vector<std::vector<TListedItem>> steps = {
         listed::InstallFolder(installed.InstallDir),
-        listed::DataFolder(installed.DataDir, installed.InstallDir, installed.DataDir),
+        listed::DataFolder(installed.DataDir, installed.DataDir),
         listed::ClientProgram(installed.InstallDir),
         listed::Uninstaller(installed.InstallDir),
         listed::UninstallEntry(),
@@ -297,7 +359,7 @@ TEST(RemovalListOrderTest, AFoldersLastLineComesAfterEverythingInsideIt) {
       std::rotate(steps.begin(), steps.begin() + 1, steps.end());
     }
     EXPECT_EQ(first, RemovalListLines(installed.DataDir, installed.InstallDir, installed.DataDir, installed.Desktop));
-    EXPECT_EQ(first.size(), 1u + (installed.InstallDir == installed.DataDir ? 11u : 16u) + (installed.Desktop ? 1u : 0u));
+    EXPECT_EQ(first.size(), 1u + 16u + (installed.Desktop ? 1u : 0u));
   }
 }
 

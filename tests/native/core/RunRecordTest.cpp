@@ -156,6 +156,35 @@ TEST(RunRecordTest, WhatCouldNotBeUndoneKeepsItsOrderForTheNextUndo) {
   EXPECT_EQ(record.InstallDir(), "C:\\Apps\\Pelmora P2P\\");
 }
 
+// The starts that tried to undo a cut-off run are counted in its record, so that a change that
+// can never be undone is given up after kUndoAttemptsBound starts instead of locking every
+// later start out.
+TEST(RunRecordTest, TheUndoAttemptsAreCountedInTheRecordAndAreNoChange) {
+  TRunRecord record = Sample();
+  EXPECT_EQ(record.UndoAttempts(), 0);
+  record.Set(TRunEntryKind::UndoAttempts, "2");
+  const TRunRecord read = ParseRunRecord(RunRecordText(record));
+  EXPECT_EQ(read.UndoAttempts(), 2);
+  EXPECT_NE(RunRecordText(record).find("\r\n<U2>\r\n"), std::string::npos);
+  EXPECT_EQ(read.ChangesNewestFirst(), Sample().ChangesNewestFirst());
+  EXPECT_NO_THROW(CheckRunRecord(read, kPlaces));
+  record.Set(TRunEntryKind::UndoAttempts, "3");
+  EXPECT_EQ(record.UndoAttempts(), 3);
+  EXPECT_EQ(record.Entries.size(), Sample().Entries.size() + 1);
+  // Undoing keeps the count with what could not be undone.
+  UndoChanges(record, [](const TRunEntry& change) {
+    if (change.Kind == TRunEntryKind::NewFile) throw Exception("Sharing violation.");
+  });
+  EXPECT_EQ(record.UndoAttempts(), 3);
+  for (const char* count : {"x", "-1", "", "1234567890"}) {
+    TRunRecord damaged = Sample();
+    damaged.Set(TRunEntryKind::UndoAttempts, count);
+    EXPECT_EQ(damaged.UndoAttempts(), 0) << count;
+    EXPECT_THROW(CheckRunRecord(damaged, kPlaces), ERunRecordError) << count;
+  }
+  EXPECT_GE(kUndoAttemptsBound, 2) << "a change held for a moment gets a second start";
+}
+
 TEST(RunRecordTest, TemporaryAndKeptFilesAreNamedAfterTheirFileBesideIt) {
   EXPECT_EQ(TemporaryName("C:\\P\\Uninstall.Exe", "1F-2A"), "C:\\P\\~Uninstall.Exe.1F-2A.tmp");
   EXPECT_EQ(KeptName("C:\\P\\Uninstall.Exe", "1F-2A"), "C:\\P\\~Uninstall.Exe.1F-2A.old");

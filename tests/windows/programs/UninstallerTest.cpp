@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/RemovalList.h"
+#include "tests/common/InstalledRemovalList.h"
 #include "tests/common/SystemState.h"
 #include "tests/windows/programs/ProgramsTestSupport.h"
 
@@ -42,6 +43,20 @@ void MakeKey(const std::string& key) {
             ERROR_SUCCESS);
   RegSetValueExA(handle, "DisplayName", 0, REG_SZ, reinterpret_cast<const BYTE*>("Pelmora P2P"), 12);
   RegCloseKey(handle);
+}
+
+// Dates a file an hour after another, as a file that the client wrote after the installation.
+void SetWrittenAfter(const std::string& path, const std::string& earlier) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  ASSERT_TRUE(GetFileAttributesExA(earlier.c_str(), GetFileExInfoStandard, &data)) << earlier;
+  ULARGE_INTEGER time{{data.ftLastWriteTime.dwLowDateTime, data.ftLastWriteTime.dwHighDateTime}};
+  time.QuadPart += 3600ULL * 10000000ULL;
+  const FILETIME later{time.LowPart, time.HighPart};
+  const HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+  EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &later));
+  CloseHandle(file);
 }
 
 std::string ListText(const std::vector<std::string>& lines) {
@@ -147,14 +162,20 @@ TEST_F(UninstallerTest, AnEntryThatStartsAnotherUninstallerIsPassedOver) {
 // Without a per-user data folder the client's data went to the folder the user chose, which
 // also holds the user's own files of the client's kinds.
 TEST_F(UninstallerTest, WhereTheDataFolderIsTheInstallationFolderOnlyTheClientsFilesGo) {
-  Install(FInstall);
   for (const char* file : {"thesis.dat", "game.pth", "notes.PCF"}) Touch(FInstall + file, "the user's own");
+  Install(FInstall);
+  // What the client wrote there after the installation is the client's.
+  for (const char* file : {"peers.PCF", "hashes.DAT", "part.GET"}) {
+    Touch(FInstall + file);
+    SetWrittenAfter(FInstall + file, FInstall + "UnInstall.dat");
+  }
 
   Program uninstall(FUninstaller, "/quiet");
   EXPECT_EQ(uninstall.WaitForExit(20000), 1) << "the folder keeps the user's files, which is reported";
   for (const char* file : {"thesis.dat", "game.pth", "notes.PCF"})
     EXPECT_EQ(ReadAll(FInstall + file), "the user's own") << file;
-  for (const char* file : {"Pelmora.Exe", "PMInst.dat", "Pelmora.dat"}) EXPECT_FALSE(Exists(FInstall + file)) << file;
+  for (const char* file : {"Pelmora.Exe", "PMInst.dat", "Pelmora.dat", "peers.PCF", "hashes.DAT", "part.GET"})
+    EXPECT_FALSE(Exists(FInstall + file)) << file;
   // The uninstaller and its list go one after the other once it has ended.
   EXPECT_TRUE(WaitUntil([&] { return !Exists(FUninstaller) && !Exists(FInstall + "UnInstall.dat"); }, 20000))
       << "the uninstaller or its list is still there";
@@ -291,6 +312,94 @@ TEST_F(UninstallerTest, TheInstalledUninstallerIgnoresTheCleanUpSwitch) {
   Program cleanup(FUninstaller, "/cleanup 1 1");
   EXPECT_EQ(cleanup.WaitForExit(kPatientMs), 2);
   EXPECT_TRUE(ProductIsInPlace());
+}
+
+// Every removal list an installation writes, for every fallback of its folders: the installation
+// folder proposed, or fallen back to Program Files\PelmoraP2P\, to the local application data
+// folder's "Pelmora P2P\" or to C:\Pelmora\; the data in the per-user folder or fallen back to
+// the installation folder; with and without the desktop shortcut. Each is removed whole, and
+// files and folders beside it that look like the product's stay.
+class UninstallerFallbackTest : public testing::Test {
+ protected:
+  struct TFallback {
+    const char* Name;
+    std::string InstallDir, DataDir;
+  };
+
+  void TearDown() override {
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, system_state::kUninstallKey);
+    std::error_code ignored;
+    for (const std::string& path : FCleanUp) std::filesystem::remove_all(path, ignored);
+  }
+
+  // Things the product does not own, beside its folder: a file and a folder of its kinds.
+  std::vector<std::string> PlantVictims(const std::string& folder) {
+    const std::string parent = folder.substr(0, folder.find_last_of('\\', folder.size() - 2) + 1);
+    const std::string tag = std::to_string(GetCurrentProcessId());
+    const std::string beside = parent + "Pelmora P2P victim " + tag + "\\";
+    CreateDirectoryA(beside.c_str(), nullptr);
+    const std::vector<std::string> victims = {parent + "victim-" + tag + ".DAT", beside + "a.PCF", beside + "Pelmora.dat"};
+    for (const std::string& victim : victims) Touch(victim, "not the product's");
+    FCleanUp.insert(FCleanUp.end(), {victims[0], beside});
+    return victims;
+  }
+
+  std::string FStartMenu = ShellFolder(CSIDL_PROGRAMS) + "\\Pelmora P2P\\";
+  std::string FLink = ShellFolder(CSIDL_DESKTOPDIRECTORY) + "\\Pelmora P2P.Lnk";
+  std::vector<std::string> FCleanUp = {FStartMenu, FLink};
+};
+
+TEST_F(UninstallerFallbackTest, EveryListAnInstallationWritesIsRemovedAndNothingBesideIt) {
+  const std::string programFiles = ShellFolder(CSIDL_PROGRAM_FILES) + "\\";
+  const std::string userData = ShellFolder(CSIDL_LOCAL_APPDATA) + "\\Pelmora P2P\\";
+  const TFallback fallbacks[] = {
+      {"proposed", programFiles + "Pelmora P2P\\", userData},
+      {"proposed, data in it", programFiles + "Pelmora P2P\\", programFiles + "Pelmora P2P\\"},
+      {"Program Files", programFiles + "PelmoraP2P\\", userData},
+      {"Program Files, data in it", programFiles + "PelmoraP2P\\", programFiles + "PelmoraP2P\\"},
+      {"local application data", userData, userData},
+      {"C:\\Pelmora", "C:\\Pelmora\\", userData},
+      {"C:\\Pelmora, data in it", "C:\\Pelmora\\", "C:\\Pelmora\\"},
+  };
+  const std::string log = TestFolder("fallback-log") + "uninstall.log";
+  FCleanUp.push_back(log.substr(0, log.find_last_of('\\')));
+  for (const TFallback& f : fallbacks)
+    for (const bool desktop : {false, true}) {
+      SCOPED_TRACE(std::string(f.Name) + (desktop ? ", desktop shortcut" : ""));
+      FCleanUp.insert(FCleanUp.end(), {f.InstallDir, f.DataDir});
+      std::vector<std::string> victims = PlantVictims(f.InstallDir);
+      if (f.DataDir != f.InstallDir) {
+        const std::vector<std::string> more = PlantVictims(f.DataDir);
+        victims.insert(victims.end(), more.begin(), more.end());
+      }
+      for (const std::string& folder : {f.InstallDir, f.DataDir, FStartMenu})
+        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) << folder;
+      ASSERT_TRUE(CopyFileA((BuildFolder() + "programs\\Uninstall.exe").c_str(), (f.InstallDir + "Uninstall.Exe").c_str(),
+                            FALSE));
+      MakeKey(system_state::kUninstallKey);
+      for (const std::string& file : {f.InstallDir + "Pelmora.Exe", f.InstallDir + "PMInst.dat", f.DataDir + "Pelmora.dat",
+                                      FStartMenu + "Pelmora P2P.Lnk", FStartMenu + "Pelmora P2P Uninstall.Lnk"})
+        Touch(file);
+      if (desktop) Touch(FLink);
+      Touch(f.InstallDir + "UnInstall.dat", installed_list::Text(f.InstallDir, f.DataDir, desktop));
+      // What the client wrote in its data folder since: every kind of its files.
+      for (const char* file : {"a.PCF", "b.PCV", "c.PTH", "d.DAT", "e.GET", "Pelmora.bak"}) {
+        Touch(f.DataDir + file);
+        SetWrittenAfter(f.DataDir + file, f.InstallDir + "UnInstall.dat");
+      }
+      DeleteFileA(log.c_str());
+
+      Program uninstall(f.InstallDir + "Uninstall.Exe", "/quiet \"/log=" + log + "\"");
+      ASSERT_TRUE(uninstall.Started());
+      EXPECT_EQ(uninstall.WaitForExit(kPatientMs), 0) << ReadAll(log);
+      EXPECT_TRUE(WaitUntil([&] { return !Exists(f.InstallDir); }, kPatientMs)) << "the installation folder stays\n"
+                                                                                 << ReadAll(log);
+      EXPECT_FALSE(Exists(f.DataDir));
+      EXPECT_FALSE(Exists(FStartMenu));
+      EXPECT_FALSE(Exists(FLink));
+      EXPECT_FALSE(KeyExists(system_state::kUninstallKey));
+      for (const std::string& victim : victims) EXPECT_EQ(ReadAll(victim), "not the product's") << victim;
+    }
 }
 
 }  // namespace
