@@ -298,6 +298,29 @@ class OlderInstallationTest : public RecoveryRoadTest {
     EXPECT_EQ(after, Snapshot{}) << "left after the uninstall";
   }
 
+  // Starts the unattended upgrade and kills it as soon as reached says so. A step of some
+  // milliseconds can pass between two looks on a loaded machine: an upgrade that ends first is
+  // made undone by a fresh older installation, and the road is tried again.
+  bool StartUpgradeAndKillWhen(const std::function<bool()>& reached) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      FFirst = StartProgram(Installer(), "/autoupdate " + FInstallDir);
+      bool hit = false;
+      for (ULONGLONG start = GetTickCount64(); GetTickCount64() - start < 60000; Sleep(1)) {
+        if ((hit = reached())) break;
+        if (WaitForSingleObject(FFirst.Process, 0) == WAIT_OBJECT_0) break;
+      }
+      Kill(FFirst);
+      if (hit) return true;
+      DWORD id = 0;
+      for (int i = 0; i < 20 && (id = FindClientWindow(FInstallDir).ProcessId) != 0; ++i) {
+        StartedProcess client{OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id), id};
+        Kill(client);
+      }
+      SetUp();
+    }
+    return false;
+  }
+
   const std::string FInstallDir = FBase + "\\Pelmora P2P\\";
   Snapshot FBefore;
 };
@@ -331,15 +354,10 @@ TEST_P(KilledUpgradeRoadTest, TheNextStartPutsTheEarlierVersionBack) {
     client = StartProgram(FInstallDir + "Pelmora.Exe", "");
     ASSERT_TRUE(WaitUntil([&] { return FindClientWindow(FInstallDir).Window != nullptr; }, kPatientMs));
   }
-  FFirst = StartProgram(Installer(), "/autoupdate " + FInstallDir);
-  ASSERT_NE(FFirst.Process, nullptr);
-  const bool reached = WaitUntil(
-      [&] {
-        return (*point.File && !FilesMatching(FInstallDir, point.File).empty()) ||
-               (*point.Step && RecordedStep() == point.Step);
-      },
-      60000);
-  Kill(FFirst);
+  const bool reached = StartUpgradeAndKillWhen([&] {
+    return (*point.File && !FilesMatching(FInstallDir, point.File).empty()) ||
+           (*point.Step && RecordedStep() == point.Step);
+  });
   if (client.Process) Kill(client);
   ASSERT_TRUE(reached) << "the upgrade never came to the point";
 
@@ -354,10 +372,8 @@ INSTANTIATE_TEST_SUITE_P(FivePoints, KilledUpgradeRoadTest, testing::ValuesIn(kU
 
 // The uninstaller, started next, finishes a cut-off upgrade off before it removes everything.
 TEST_F(OlderInstallationTest, TheUninstallerFinishesACutOffUpgradeOffFirst) {
-  FFirst = StartProgram(Installer(), "/autoupdate " + FInstallDir);
   // By then the new uninstaller is in place, and the earlier one kept aside.
-  ASSERT_TRUE(WaitUntil([&] { return RecordedStep() == "Shortcuts"; }, 60000));
-  Kill(FFirst);
+  ASSERT_TRUE(StartUpgradeAndKillWhen([] { return RecordedStep() == "Shortcuts"; }));
   ExpectTheUninstallLeavesNothing();
   EXPECT_EQ(RecordedStep(), "");
 }
@@ -366,10 +382,8 @@ TEST_F(OlderInstallationTest, TheUninstallerFinishesACutOffUpgradeOffFirst) {
 // end before it puts the earlier version back (the client holds the program it would put back),
 // then upgrades, and the new client runs.
 TEST_F(OlderInstallationTest, TheUnattendedStartWaitsForTheClientBeforeItUndoesACutOffUpgrade) {
-  FFirst = StartProgram(Installer(), "/autoupdate " + FInstallDir);
   // By then the new client is in place, and the earlier one kept aside.
-  ASSERT_TRUE(WaitUntil([&] { return RecordedStep() == "Shortcuts"; }, 60000));
-  Kill(FFirst);
+  ASSERT_TRUE(StartUpgradeAndKillWhen([] { return RecordedStep() == "Shortcuts"; }));
 
   StartedProcess client = StartProgram(FInstallDir + "Pelmora.Exe", "/endafter 5 /selfupdate \"" + Installer() + "\"");
   ASSERT_NE(client.Process, nullptr);
