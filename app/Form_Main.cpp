@@ -5,6 +5,8 @@
 
 #include "app/Appl_Globals.h"
 #include "app/AutomationIds.h"
+#include "app/FailureReport.h"
+#include "app/UnattendedUpgrade.h"
 #include "engine/ClientProcess.h"
 #include "core/Text.h"
 #include "platform/MessagePump.h"
@@ -12,8 +14,6 @@
 #include "ui/Display.h"
 #include "pages/PNL_Error.h"
 #include "resources/ResourceIds.h"
-#include "web/LIB_GetMemStreamFromTheWeb.h"
-#include "web/ReportURL.h"
 
 namespace {
 
@@ -301,14 +301,9 @@ void TFormMain::PutFramesHome() {
 
 void TFormMain::AppException(HWND, const std::exception& error) {
   const std::string message = ExceptionMessage(error);
-  const std::string url = ReportURL(
-      ReportAddress(),
-      {PnlHeader->Caption(), InstallDir, DownloadDir, ClientDataDir, AppDataDir, message});
-  // The report is best effort: a fetch that cannot even start must not keep the error page away.
-  try {
-    tLibGetMemStreamFromTheWeb::Start(url);
-  } catch (const std::exception&) {
-  }
+  // Nobody reads an error page of the unattended upgrade: it ends with the earlier client back.
+  if (AutoUpdate) EndFailedUnattendedUpgrade(PnlHeader->Caption(), message);
+  StartFailureReport(PnlHeader->Caption(), message);
   MakeOtherPanels();
   if (ErrorPanel) ErrorPanel->SetErrorText(message);
   ShowPanel(TPageId::Error, true);

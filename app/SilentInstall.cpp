@@ -4,6 +4,7 @@
 #include <objbase.h>
 
 #include "app/Appl_Globals.h"
+#include "app/FailureReport.h"
 #include "app/InstallerTurn.h"
 #include "core/CommandLine.h"
 #include "core/Exceptions.h"
@@ -11,6 +12,7 @@
 #include "app/ProgramStart.h"
 #include "core/Random.h"
 #include "app/RunLog.h"
+#include "app/UnattendedUpgrade.h"
 #include "ui/Application.h"
 #include "engine/ClientProcess.h"
 #include "engine/Files.h"
@@ -25,15 +27,12 @@
 #include "platform/MessagePump.h"
 #include "platform/SystemError.h"
 #include "platform/SystemLibrary.h"
-#include "web/LIB_GetMemStreamFromTheWeb.h"
-#include "web/ReportURL.h"
 
 namespace {
 
 // The installing page's title, the report's field A for a failure of the run.
 constexpr char kInstallingTitle[] = "Installing Pelmora P2P";
-// How long the failure report may keep a finished silent run from ending.
-constexpr double kReportWaitMs = 10000;
+constexpr char kUpgradingTitle[] = "Upgrading Pelmora P2P";
 
 // Progress without a window: nothing to show and no window to keep answering.
 class TSilentProgress final : public TRunProgress, public TProgressSink {
@@ -75,20 +74,6 @@ std::string RefusalText(const TSilentOptions& options) {
     case TSilentRefusal::None: break;
   }
   return "";
-}
-
-// The error page's failure report, sent with the page of the run as its page. The process
-// ends after the run, which would cut the report off: it waits for it, within a bound.
-void SendFailureReport(const std::string& message) {
-  const std::string url = ReportURL(
-      ReportAddress(), {kInstallingTitle, InstallDir, DownloadDir, ClientDataDir, AppDataDir, message});
-  bool done = false;
-  try {
-    tLibGetMemStreamFromTheWeb::Start(url, [&done](tLibGetMemStreamFromTheWeb&) { done = true; });
-  } catch (const std::exception&) {
-    return;
-  }
-  TMessagePump::Instance().ProcessMessagesUntil(GetTickCount64(), kReportWaitMs, [&done] { return done; });
 }
 
 // Settled before the installer's turn: the record of a cut-off run is kept under the scope's
@@ -141,7 +126,7 @@ int UpgradeSilently(const TSilentOptions& options, const TRegisteredInstallation
   } catch (const std::exception& failure) {
     const std::string message = ExceptionMessage(failure);
     log.Failed("Upgrade failed", message, kExitRunFailed);
-    SendFailureReport(message);
+    SendFailureReport(kUpgradingTitle, message);
     return kExitRunFailed;
   }
   log.Note("Upgrade finished (exit code 0)");
@@ -203,7 +188,7 @@ int RunSilentInstallation(const TSilentOptions& options, const std::string& comm
   } catch (const std::exception& failure) {
     const std::string message = ExceptionMessage(failure);
     log.Failed("Installation failed", message, kExitRunFailed);
-    SendFailureReport(message);
+    SendFailureReport(kInstallingTitle, message);
     return kExitRunFailed;
   }
   log.Finished(kExitSuccess);
@@ -225,6 +210,7 @@ int RunInstaller() {
     options.Refusal = TSilentRefusal::MachineDenied;
     options.Refused = "/allusers";
   }
+  if (IsUnattendedUpgrade(command.AutoUpdate)) return RunUnattendedUpgrade(command.AutoUpdate, commandLine);
   // Before anything is written, the log included: another installer may be writing it.
   int refusal = kExitSuccess;
   if (!TakeInstallerTurn(options.Quiet, &refusal)) return refusal;

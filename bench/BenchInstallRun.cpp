@@ -1,6 +1,6 @@
-// Times the installation run under Wine: the whole run as the installing page does it (without
-// the slide to the finish page), and its parts one by one: payloads, data files, shortcuts and
-// the uninstall entry.
+// Times the installation run under Wine: the whole run as the installing page does it, on its
+// bar, from "&Install Now" to the finish page's slide, timed by itself; and its parts one by one:
+// payloads, data files, shortcuts and the uninstall entry.
 //   bench_install_run <installation folder> [runs]
 #include <objbase.h>
 #include <windows.h>
@@ -41,10 +41,13 @@ int main(int argc, char** argv) {
     // All five shortcuts, as the peer of bench/run-peer-bench makes them.
     CreateDesktopShortcut = true;
     form.ShowPanel("PNLInstallGo", false);
-    // The whole run ends by sliding the finish page in; that slide is timed on its own and
-    // taken off.
-    double whole = Timed([&] { form.ShowPanel("PNLInstallInstalling", false); });
-    double slide = Timed([&] { form.ShowPanel("PNLInstallReady", true); });
+    // The installing page's own work, up to where it slides the finish page in.
+    const double whole = Timed([&] {
+      page->BeforeShow();
+      InstallationRun({InstallDir, AppDataDir, ClientDataDir, CreateDesktopShortcut, DownloadDir, ReleaseCode,
+                       ConnectionKind},
+                      *page);
+    });
 
     double payloads = Timed([&] {
       GB_PelmoraP2P_exe::ExtractPayload(folder + "Pelmora.Exe");
@@ -61,9 +64,9 @@ int main(int argc, char** argv) {
       CreateDesktopLink(folder);
     });
     double registry = Timed([&] { RegisterUninstall(folder); });
-    std::printf("run %d: the run %.0f ms (%.0f ms with the slide to the finish page); parts alone: "
-                "payloads %.0f ms (without a bar), data files %.0f ms, links %.0f ms, registry %.1f ms\n",
-                run + 1, whole - slide, whole, payloads, dataFiles, links, registry);
+    std::printf("run %d: the run %.0f ms; parts alone: payloads %.0f ms (without a bar), data files %.0f ms, "
+                "links %.0f ms, registry %.1f ms\n",
+                run + 1, whole, payloads, dataFiles, links, registry);
   }
   TApplication::Instance().MainWindow = nullptr;
   return 0;

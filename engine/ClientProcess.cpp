@@ -6,14 +6,18 @@
 #include <shldisp.h>
 #include <shlguid.h>
 #include <shlobj.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "core/Exceptions.h"
 #include "core/RemovalList.h"
+#include "core/Text.h"
 #include "engine/Files.h"
 #include "platform/FileBytes.h"
 #include "platform/Links.h"
+#include "platform/MessagePump.h"
 
 namespace {
 
@@ -120,7 +124,68 @@ std::string CurrentFolder() {
   return length > 0 && length < MAX_PATH ? std::string(folder, length) : std::string();
 }
 
+std::string LongForm(const std::string& path) {
+  char buffer[MAX_PATH];
+  const DWORD length = GetLongPathNameA(path.c_str(), buffer, MAX_PATH);
+  return LowerCase(length == 0 || length >= MAX_PATH ? path : std::string(buffer, length));
+}
+
+// The processes that run the program at path, opened with the rights asked for; the caller
+// closes them.
+std::vector<HANDLE> ProcessesRunning(const std::string& path, DWORD rights) {
+  std::vector<HANDLE> processes;
+  const std::string wanted = LongForm(path);
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return processes;
+  PROCESSENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | rights, FALSE, entry.th32ProcessID);
+    if (!process) continue;
+    char image[MAX_PATH];
+    DWORD length = MAX_PATH;
+    if (QueryFullProcessImageNameA(process, 0, image, &length) && LongForm(std::string(image, length)) == wanted)
+      processes.push_back(process);
+    else
+      CloseHandle(process);
+  }
+  CloseHandle(snapshot);
+  return processes;
+}
+
 }  // namespace
+
+bool IsProgramRunning(const std::string& path) {
+  const std::vector<HANDLE> processes = ProcessesRunning(path, 0);
+  for (HANDLE process : processes) CloseHandle(process);
+  return !processes.empty();
+}
+
+TProgramEnd WaitForProgramEnd(const std::string& path, unsigned timeoutMs) {
+  const ULONGLONG start = GetTickCount64();
+  const std::vector<HANDLE> processes = ProcessesRunning(path, SYNCHRONIZE);
+  if (processes.empty()) return TProgramEnd::NoneRan;
+  const bool ended = TMessagePump::Instance().WaitForObjects(processes, start, timeoutMs);
+  for (HANDLE process : processes) CloseHandle(process);
+  return ended ? TProgramEnd::Ended : TProgramEnd::StillRuns;
+}
+
+bool WaitForProgramReady(const std::string& path, unsigned timeoutMs) {
+  // The system tells when a process first waits for input, not by a signal that can be waited
+  // on together with messages: a look every few milliseconds.
+  constexpr double kLookMs = 20;
+  const ULONGLONG start = GetTickCount64();
+  for (;;) {
+    bool ready = false;
+    for (HANDLE process : ProcessesRunning(path, SYNCHRONIZE | PROCESS_QUERY_INFORMATION)) {
+      ready = ready || WaitForInputIdle(process, 0) == 0;
+      CloseHandle(process);
+    }
+    const double elapsed = static_cast<double>(GetTickCount64() - start);
+    if (ready || elapsed >= timeoutMs) return ready;
+    TMessagePump::Instance().ProcessMessagesUntil(GetTickCount64(), std::min(kLookMs, timeoutMs - elapsed));
+  }
+}
 
 TClientStart StartClient(const std::string& installDir) {
   const std::string program = installDir + "Pelmora.Exe";

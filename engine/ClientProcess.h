@@ -1,5 +1,6 @@
 #pragma once
-// The installed client: whether a folder holds an installation of it, and starting it.
+// The installed client: whether a folder holds an installation of it, starting it, and the
+// processes that run it.
 
 #include <string>
 
@@ -25,3 +26,22 @@ TClientStart StartClient(const std::string& installDir);
 // file, and its removal list, which is the product's and names that program. Only such a folder
 // is upgraded unattended; anything else would get programs that nothing can remove.
 bool HoldsInstallation(const std::string& folder);
+
+// Whether a process runs the program at path (compared in long form, without regard to case).
+bool IsProgramRunning(const std::string& path);
+
+enum class TProgramEnd {
+  NoneRan,     // no process ran the program
+  Ended,       // the processes that ran it have ended
+  StillRuns,   // one of them still ran when the time was up
+};
+
+// Waits for the end of the processes that run the program at path (found in a snapshot of the
+// processes, by their programs), at most timeoutMs, answering the thread's window messages
+// meanwhile. It returns as soon as the last of them has ended.
+TProgramEnd WaitForProgramEnd(const std::string& path, unsigned timeoutMs);
+
+// Waits until a process that runs the program at path waits for its user's input (it has made
+// and shown its window and looks for messages), at most timeoutMs, answering the thread's window
+// messages meanwhile; false when none did in time.
+bool WaitForProgramReady(const std::string& path, unsigned timeoutMs);

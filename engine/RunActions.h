@@ -32,6 +32,10 @@ class TRunActions {
   virtual void CheckReplaceable(const std::string& path) = 0;
   // Whether the failure is that of a program file that a running program holds.
   virtual bool IsHeldByRunningProgram(const EFCreateError& failure, const std::string& path) = 0;
+  // Waits until the program file is free, at most the given time, letting the window answer
+  // meanwhile: on the end of the processes that run that program, or, where nothing known runs
+  // it, until the file can be opened to be replaced. Returns at once when it is free.
+  virtual void WaitUntilFree(const std::string& path, unsigned milliseconds) = 0;
   virtual void ExtractClient(const std::string& path, TProgressSink& progress) = 0;
   virtual void ExtractUninstaller(const std::string& path) = 0;
   virtual void WriteDataFile(const std::string& path, const TDataFileSettings& header,

@@ -5,6 +5,7 @@
 #include <objbase.h>
 
 #include "core/Exceptions.h"
+#include "datafile/WholeFile.h"
 #include "engine/Files.h"
 #include "platform/InstallScope.h"
 #include "platform/ShellFolders.h"
@@ -23,6 +24,8 @@ class TComPtr {
     if (FPointer) FPointer->Release();
   }
   T* operator->() const { return FPointer; }
+  T* Get() const { return FPointer; }
+  T** Out() { return &FPointer; }
   void** OutVoid() { return reinterpret_cast<void**>(&FPointer); }
 
  private:
@@ -39,12 +42,23 @@ std::string OleErrorText(HRESULT result) {
   return message;
 }
 
-std::wstring Wide(const std::string& text) {
-  int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), length);
-  wide.resize(static_cast<size_t>(length > 0 ? length - 1 : 0));
-  return wide;
+// The bytes of the link as the object keeps them: what its own file save would write.
+std::string LinkBytes(IShellLinkA& link) {
+  TComPtr<IPersistStream> persist;
+  HRESULT result = link.QueryInterface(IID_IPersistStream, persist.OutVoid());
+  if (FAILED(result)) throw Exception(OleErrorText(result));
+  TComPtr<IStream> stream;
+  result = CreateStreamOnHGlobal(nullptr, TRUE, stream.Out());
+  if (SUCCEEDED(result)) result = persist->Save(stream.Get(), FALSE);
+  STATSTG stat{};
+  if (SUCCEEDED(result)) result = stream->Stat(&stat, STATFLAG_NONAME);
+  HGLOBAL memory = nullptr;
+  if (SUCCEEDED(result)) result = GetHGlobalFromStream(stream.Get(), &memory);
+  if (FAILED(result)) throw Exception(OleErrorText(result));
+  const void* bytes = GlobalLock(memory);
+  std::string content(static_cast<const char*>(bytes), static_cast<std::size_t>(stat.cbSize.QuadPart));
+  GlobalUnlock(memory);
+  return content;
 }
 
 }  // namespace
@@ -55,18 +69,22 @@ void CreateLink(const std::string& target, const std::string& linkFile,
   HRESULT created = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
                                      IID_IShellLinkA, link.OutVoid());
   if (FAILED(created)) throw Exception(OleErrorText(created));
-  TComPtr<IPersistFile> file;
-  HRESULT queried = link->QueryInterface(IID_IPersistFile, file.OutVoid());
-  if (FAILED(queried)) throw Exception(OleErrorText(queried));
-
   link->SetArguments(arguments.c_str());
   link->SetDescription(description.c_str());
   link->SetPath(target.c_str());
   if (iconIndex >= 0) link->SetIconLocation(target.c_str(), iconIndex);
-  // Reported apart from the failures above: a shortcut that cannot be saved is passed over by
-  // the runs, which go on with the next one.
-  HRESULT saved = file->Save(Wide(linkFile).c_str(), FALSE);
-  if (FAILED(saved)) throw EFCreateError(linkFile, OleErrorText(saved));
+  const std::string bytes = LinkBytes(*link.Get());
+  // Written by us, not by the object's own file save, which writes the same bytes: that save
+  // could leave half a file behind, and under Wine it takes tens of milliseconds a link to start
+  // its menu builder. Reported apart from the failures above: a shortcut that cannot be saved
+  // is passed over by the runs, which go on with the next one.
+  try {
+    WriteWholeFile(linkFile, bytes);
+  } catch (const EInOutError& failure) {
+    throw EFCreateError(linkFile, SystemErrorText(static_cast<unsigned long>(failure.ErrorCode)), failure.ErrorCode);
+  }
+  // The shell shows the new shortcut, as it is told of one that the object's save writes.
+  SHChangeNotify(SHCNE_CREATE, SHCNF_PATHA, linkFile.c_str(), nullptr);
 }
 
 void CreateLink(const TLinkSpec& link) {

@@ -37,9 +37,10 @@ std::vector<TLinkSpec> StartMenuLinks(const std::string& installDir, TShortcutRu
 // The shortcut to the client on the desktop.
 TLinkSpec DesktopLink(const std::string& installDir, const std::string& desktopFolder);
 
-// Writes one shortcut file through the shell link object, with empty arguments. Needs COM on
-// the calling thread; raises an Exception when the shell link object cannot be created, and
-// EFCreateError when the link file cannot be written.
+// Writes one shortcut file of the shell link object's making, with empty arguments, whole or
+// not at all, and tells the shell of it. Needs COM on the calling thread; raises an Exception
+// when the shell link object cannot be created, and EFCreateError when the link file cannot be
+// written.
 void CreateLink(const std::string& target, const std::string& linkFile,
                 const std::string& description, const std::string& arguments, int iconIndex);
 void CreateLink(const TLinkSpec& link);

@@ -13,7 +13,9 @@ std::string RetryNotice(int attempt) {
 namespace {
 
 // Each attempt is a step of the journal. An attempt that finds the program held by a running
-// client changes nothing; the client gets a little time to end before the next one.
+// client changes nothing and waits for what holds it to end, within its bound, so the next one
+// comes as soon as the client has gone; the last one too shows its notice and waits, and then
+// its failure ends the run.
 std::string ReplaceClient(const std::string& installDir, TRunActions& actions, const TNoticeEvent& showNotice,
                           unsigned secondMs, TRunContext& context) {
   const std::string path = installDir + "Pelmora.Exe";
@@ -27,7 +29,14 @@ std::string ReplaceClient(const std::string& installDir, TRunActions& actions, c
       context.Journal.StepEnded(step, TStepResult::Done, path);
       return path;
     } catch (const EFCreateError& failure) {
-      if (attempt == kUpgradeAttempts || !actions.IsHeldByRunningProgram(failure, path)) {
+      if (!actions.IsHeldByRunningProgram(failure, path)) {
+        context.Journal.StepEnded(step, TStepResult::Failed, failure.what());
+        throw;
+      }
+      showNotice(RetryNotice(attempt));
+      actions.WaitUntilFree(path, kRetryWaitSeconds * secondMs);
+      showNotice("");
+      if (attempt == kUpgradeAttempts) {
         context.Journal.StepEnded(step, TStepResult::Failed, failure.what());
         throw;
       }
@@ -36,9 +45,6 @@ std::string ReplaceClient(const std::string& installDir, TRunActions& actions, c
       context.Journal.StepEnded(step, TStepResult::Failed, failure.what());
       throw;
     }
-    showNotice(RetryNotice(attempt));
-    for (int second = 0; second < kRetryWaitSeconds; ++second) context.Progress.Wait(secondMs);
-    showNotice("");
   }
 }
 
@@ -90,9 +96,8 @@ TRunPlan UpgradePlan(const std::string& installDir, bool autoUpdate, TRunActions
                         }});
   if (autoUpdate)
     plan.Steps.push_back({.Name = "Waiting for the client to end", .Journalled = false,
-                          .Work = [secondMs](TRunContext& context) {
-                            for (int second = 0; second < kUnattendedWaitSeconds; ++second)
-                              context.Progress.Wait(secondMs);
+                          .Work = [shared, &dir, &a, secondMs](TRunContext&) {
+                            a.WaitUntilFree(dir + "Pelmora.Exe", kUnattendedWaitSeconds * secondMs);
                             return std::string();
                           }});
   plan.Steps.push_back({.Name = "Client program", .Journalled = false,

@@ -12,8 +12,9 @@
 #include "engine/RunPlan.h"
 
 inline constexpr int kUpgradeAttempts = 21;
-// Seconds waited after an attempt that found the client running, and before the first one in
-// unattended mode (time for the client that started the upgrade to end).
+// The most seconds waited for what holds the client program after an attempt that found it
+// held, and before the first one in unattended mode (time for the client that started the
+// upgrade to end). The waits end as soon as the program is free.
 inline constexpr int kRetryWaitSeconds = 15;
 inline constexpr int kUnattendedWaitSeconds = 3;
 
@@ -25,6 +26,6 @@ using TNoticeEvent = std::function<void(const std::string& text)>;
 
 // installDir ends in "\". secondMs is the length of one second of its waits. Only a client
 // program that a running program holds is tried again; any other failure ends the run at once,
-// and so does the last attempt's. The actions must outlive the plan.
+// and so does the last attempt's, after its notice and wait. The actions must outlive the plan.
 TRunPlan UpgradePlan(const std::string& installDir, bool autoUpdate, TRunActions& actions,
                      const TNoticeEvent& showNotice, unsigned secondMs, long long payloadTotal);

@@ -2,47 +2,20 @@
 
 #include <windows.h>
 #include <shlobj.h>
-#include <tlhelp32.h>
 
-#include "core/Text.h"
+#include <algorithm>
+
 #include "datafile/WholeFile.h"
+#include "engine/ClientProcess.h"
 #include "engine/Files.h"
 #include "engine/GB_PelmoraP2P_exe.h"
 #include "engine/GB_Uninstall_exe.h"
 #include "engine/InstallationRun.h"
+#include "platform/MessagePump.h"
 #include "platform/RunRecordStore.h"
 #include "platform/InstallScope.h"
 #include "platform/ShellFolders.h"
 #include "platform/SystemError.h"
-
-namespace {
-
-std::string LongForm(const std::string& path) {
-  char buffer[MAX_PATH];
-  const DWORD length = GetLongPathNameA(path.c_str(), buffer, MAX_PATH);
-  return LowerCase(length == 0 || length >= MAX_PATH ? path : std::string(buffer, length));
-}
-
-}  // namespace
-
-bool IsProgramRunning(const std::string& path) {
-  const std::string wanted = LongForm(path);
-  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return false;
-  bool running = false;
-  PROCESSENTRY32 entry{};
-  entry.dwSize = sizeof entry;
-  for (BOOL more = Process32First(snapshot, &entry); more && !running; more = Process32Next(snapshot, &entry)) {
-    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
-    if (!process) continue;
-    char image[MAX_PATH];
-    DWORD length = MAX_PATH;
-    if (QueryFullProcessImageNameA(process, 0, image, &length)) running = LongForm(std::string(image, length)) == wanted;
-    CloseHandle(process);
-  }
-  CloseHandle(snapshot);
-  return running;
-}
 
 std::string TWindowsRunActions::ShellFolder(TShellPlace place) {
   switch (place) {
@@ -88,6 +61,23 @@ void TWindowsRunActions::CheckReplaceable(const std::string& path) {
 bool TWindowsRunActions::IsHeldByRunningProgram(const EFCreateError& failure, const std::string& path) {
   if (failure.ErrorCode == ERROR_SHARING_VIOLATION || failure.ErrorCode == ERROR_LOCK_VIOLATION) return true;
   return failure.ErrorCode == ERROR_ACCESS_DENIED && IsProgramRunning(path);
+}
+
+void TWindowsRunActions::WaitUntilFree(const std::string& path, unsigned milliseconds) {
+  const ULONGLONG start = GetTickCount64();
+  if (WaitForProgramEnd(path, milliseconds) != TProgramEnd::NoneRan) return;
+  // Nothing known runs the program: another program holds its file. A look at it now and then.
+  constexpr double kLookMs = 250;
+  const auto free = [&path, this] {
+    try {
+      CheckReplaceable(path);
+      return true;
+    } catch (const EFCreateError&) {
+      return false;
+    }
+  };
+  for (double elapsed = 0; elapsed <= milliseconds && !free(); elapsed = static_cast<double>(GetTickCount64() - start))
+    TMessagePump::Instance().ProcessMessagesUntil(GetTickCount64(), std::min(kLookMs, milliseconds - elapsed));
 }
 
 void TWindowsRunActions::ExtractClient(const std::string& path, TProgressSink& progress) {

@@ -15,6 +15,7 @@ class TWindowsRunActions final : public TRunActions {
   void MakeFolderLevel(const std::string& folder) override;
   void CheckReplaceable(const std::string& path) override;
   bool IsHeldByRunningProgram(const EFCreateError& failure, const std::string& path) override;
+  void WaitUntilFree(const std::string& path, unsigned milliseconds) override;
   void ExtractClient(const std::string& path, TProgressSink& progress) override;
   void ExtractUninstaller(const std::string& path) override;
   void WriteDataFile(const std::string& path, const TDataFileSettings& header,
@@ -41,6 +42,3 @@ class TWindowsRunSystem final : public TRunSystem {
   void Undo(const TRunEntry& change) override;
   void Commit(const TRunEntry& change) override;
 };
-
-// Whether a process runs the program at path (compared in long form, without regard to case).
-bool IsProgramRunning(const std::string& path);

@@ -1,10 +1,8 @@
 #include "pages/PNL_UpgradeUpgrading.h"
 
-#include <windows.h>
-
 #include "app/Appl_Globals.h"
 #include "app/RunLog.h"
-#include "engine/ClientProcess.h"
+#include "app/UnattendedUpgrade.h"
 #include "engine/UpgradeRun.h"
 
 namespace {
@@ -31,10 +29,6 @@ void TPNLUpgradeUpgrading::Loaded() {
 void TPNLUpgradeUpgrading::AfterShow() {
   UpgradeRun(InstallDir, AutoUpdate, *this, UpgradeRunJournal(InstallDir),
              [this](const std::string& text) { Label1->SetCaption(text); }, WaitSecondMs);
-  if (AutoUpdate) {
-    // The client started this upgrade and has ended; its new program takes over at once.
-    NoteClientStart(StartClient(InstallDir));
-    ExitProcess(0);
-  }
+  if (AutoUpdate) EndUnattendedUpgrade();
   GoTo(TPageId::UpgradeReady);
 }

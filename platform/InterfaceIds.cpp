@@ -15,6 +15,7 @@ extern "C" {
 const CLSID CLSID_ShellLink = __uuidof(ShellLink);
 const IID IID_IShellLinkA = __uuidof(IShellLinkA);
 const IID IID_IPersistFile = __uuidof(IPersistFile);
+const IID IID_IPersistStream = __uuidof(IPersistStream);
 // The interfaces that the controls answer screen readers with.
 const IID IID_IUnknown = __uuidof(IUnknown);
 const IID IID_IDispatch = __uuidof(IDispatch);

@@ -1,5 +1,7 @@
 #include "platform/MessagePump.h"
 
+#include <algorithm>
+
 #include "core/Exceptions.h"
 #include "platform/MessageBoxes.h"
 
@@ -59,6 +61,24 @@ void TMessagePump::ProcessMessagesUntil(ULONGLONG startTick, double milliseconds
     DWORD wait = static_cast<DWORD>(milliseconds - elapsed) + 1;
     MsgWaitForMultipleObjectsEx(0, nullptr, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
   }
+}
+
+bool TMessagePump::WaitForObjects(std::vector<HANDLE> objects, ULONGLONG startTick, double milliseconds) {
+  const auto allSignalled = [&objects] {
+    std::erase_if(objects, [](HANDLE object) { return WaitForSingleObject(object, 0) == WAIT_OBJECT_0; });
+    return objects.empty();
+  };
+  while (!allSignalled()) {
+    while (ProcessMessage() && static_cast<double>(GetTickCount64() - startTick) <= milliseconds) {
+    }
+    const double elapsed = static_cast<double>(GetTickCount64() - startTick);
+    if (elapsed > milliseconds || FTerminated) return allSignalled();
+    // One wait wakes on a message or on any one object; the loop takes the others in turn.
+    const DWORD count = static_cast<DWORD>(std::min<std::size_t>(objects.size(), MAXIMUM_WAIT_OBJECTS - 1));
+    MsgWaitForMultipleObjectsEx(count, objects.data(), static_cast<DWORD>(milliseconds - elapsed) + 1, QS_ALLINPUT,
+                                MWMO_INPUTAVAILABLE);
+  }
+  return true;
 }
 
 void TMessagePump::PresentPainting() { MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0); }

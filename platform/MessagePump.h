@@ -9,6 +9,7 @@
 
 #include <exception>
 #include <functional>
+#include <vector>
 
 class TMessagePump {
  public:
@@ -27,6 +28,10 @@ class TMessagePump {
   // Handles messages until more than the given time has passed since startTick, or until done,
   // when given, says so (asked after every message).
   void ProcessMessagesUntil(ULONGLONG startTick, double milliseconds, const std::function<bool()>& done = nullptr);
+  // Handles messages until every one of the objects is signalled (processes that have ended,
+  // for instance) or more than the given time has passed since startTick; true when they all
+  // were. The wait wakes at the signal itself, not at a look now and then.
+  bool WaitForObjects(std::vector<HANDLE> objects, ULONGLONG startTick, double milliseconds);
   // Hands what the thread's windows have painted to the display at once, without handling a
   // message: Wine's X11 driver keeps painting in memory until the thread waits for messages,
   // and a wait of no time passes it on (Windows shows it already).

@@ -4,11 +4,14 @@
 // installer wrote and shows what it found. While it runs it holds its own file open without
 // write sharing, as Windows holds a running program's image, so an upgrade meets a locked file.
 // Started with "/selfupdate <installer>", it updates itself as the real client does: it starts
-// that installer with "/autoupdate <its own folder>" and ends a moment later.
+// that installer with "/autoupdate <its own folder>" and ends a moment later; "/endafter <N>"
+// in front makes that moment N seconds (a client that takes its time to close its connections),
+// "/endafter never" a client that does not end at all.
 
 #include <windows.h>
 #include <shlobj.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -24,8 +27,20 @@ constexpr int kReportId = 100;
 constexpr UINT_PTR kEndTimer = 1;
 constexpr UINT kEndDelayMs = 1000;
 
+// How long the client runs on once it has started its update: "/endafter <seconds>" or
+// "/endafter never" in front of the rest, which it takes off. Without it, a second.
+std::optional<UINT> EndDelayMs(std::string& commandLine) {
+  const std::string kSwitch = "/endafter ";
+  if (commandLine.compare(0, kSwitch.size(), kSwitch) != 0) return kEndDelayMs;
+  const std::size_t end = commandLine.find(' ', kSwitch.size());
+  const std::string value = commandLine.substr(kSwitch.size(), end - kSwitch.size());
+  commandLine.erase(0, end == std::string::npos ? commandLine.size() : end + 1);
+  if (value == "never") return std::nullopt;
+  return static_cast<UINT>(std::strtoul(value.c_str(), nullptr, 10) * 1000);
+}
+
 // The installer named after "/selfupdate", without quotes; empty without the switch.
-std::string SelfUpdateInstaller(std::string commandLine) {
+std::string SelfUpdateInstaller(const std::string& commandLine) {
   const std::string kSwitch = "/selfupdate ";
   if (commandLine.compare(0, kSwitch.size(), kSwitch) != 0) return {};
   std::string installer = commandLine.substr(kSwitch.size());
@@ -104,7 +119,9 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR rawCommandLine, int show) {
+  std::string commandLine = rawCommandLine;
+  const std::optional<UINT> endDelayMs = EndDelayMs(commandLine);
   char ownPath[MAX_PATH];
   GetModuleFileNameA(nullptr, ownPath, MAX_PATH);
   const HANDLE image = CreateFileA(ownPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -125,7 +142,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
   ShowWindow(window, show);
   UpdateWindow(window);
   const std::string installer = SelfUpdateInstaller(commandLine);
-  if (!installer.empty() && StartSelfUpdate(installer, ownPath)) SetTimer(window, kEndTimer, kEndDelayMs, nullptr);
+  if (!installer.empty() && StartSelfUpdate(installer, ownPath) && endDelayMs)
+    SetTimer(window, kEndTimer, *endDelayMs, nullptr);
 
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {

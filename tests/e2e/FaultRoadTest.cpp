@@ -28,6 +28,7 @@
 #include "tests/common/UninstallEntryCheck.h"
 #include "tests/driver/ClientWindow.h"
 #include "tests/e2e/RoadTest.h"
+#include "tests/e2e/UnattendedLog.h"
 
 namespace {
 
@@ -375,17 +376,14 @@ INSTANTIATE_TEST_SUITE_P(EachProgram, DamagedPayloadRoadTest, testing::ValuesIn(
                          });
 
 // An earlier version installed on the small drive, upgraded unattended while the disk fills as
-// one of its programs is written: the upgrade ends on the error page, and the earlier programs,
-// shortcuts and entry are as they were.
+// one of its programs is written: the upgrade ends without an error page, which nobody would
+// read, the earlier programs, shortcuts and entry are as they were, its client runs again and the
+// log says why.
 struct UpgradeFullDiskCase {
   const char* File;
-  const char* Shot;
 };
 
-const UpgradeFullDiskCase kUpgradeFullDiskCases[] = {
-    {"Pelmora.Exe", "76-upgrade-full-disk-client"},
-    {"Uninstall.Exe", "77-upgrade-full-disk-uninstaller"},
-};
+const UpgradeFullDiskCase kUpgradeFullDiskCases[] = {{"Pelmora.Exe"}, {"Uninstall.Exe"}};
 
 void PrintTo(const UpgradeFullDiskCase& c, std::ostream* out) { *out << c.File; }
 
@@ -413,11 +411,22 @@ class UpgradeFullDiskRoadTest : public RoadTest, public testing::WithParamInterf
   }
   void TearDown() override {
     RoadTest::TearDown();
+    EndClients();
     if (!HaveSmallDrive()) return;
     CleanInstallationPlaces();
     EmptySmallDrive();
   }
   std::string Parameters() const override { return "/autoupdate " + FInstallDir; }
+  // The clients of the installation, which hold their programs on the small drive.
+  void EndClients() {
+    for (ClientWindow client; (client = FindClientWindow(FInstallDir));) {
+      const HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, client.ProcessId);
+      if (!process) break;
+      TerminateProcess(process, 0);
+      WaitForSingleObject(process, 5000);
+      CloseHandle(process);
+    }
+  }
   std::vector<std::string> Places() const {
     std::vector<std::string> places = ProductPlaces();
     places.push_back(FInstallDir);
@@ -428,12 +437,15 @@ class UpgradeFullDiskRoadTest : public RoadTest, public testing::WithParamInterf
   Snapshot FBefore;
 };
 
-TEST_P(UpgradeFullDiskRoadTest, TheEarlierVersionStaysAsItWasAndTheFailureIsShown) {
-  ASSERT_NO_FATAL_FAILURE(ExpectErrorPage("Disk Full", GetParam().Shot));
-  EXPECT_EQ(ErrorPageMessage(FDriver.Window()), "Disk Full");
-
+TEST_P(UpgradeFullDiskRoadTest, TheEarlierVersionStaysAsItWasAndItsClientRunsAgain) {
+  EXPECT_EQ(WaitForExit(FProcess, 120000), 7) << "the installer did not end as a failed run";
+  EXPECT_TRUE(WaitUntil([&] { return static_cast<bool>(FindClientWindow(FInstallDir)); }, kPatientMs))
+      << "the earlier client was not started again";
+  const std::string log = UnattendedLog(FInstallDir);
+  EXPECT_NE(log.find("Upgrade failed, the earlier version is in place: I/O error 112 (exit code 7)"), std::string::npos)
+      << log;
+  EndClients();
   EXPECT_EQ(TakeSnapshot(Places()), FBefore) << "the upgrade's changes are not all undone";
-  EXPECT_FALSE(FindClientWindow(FInstallDir).Window) << "a client was started";
 }
 
 INSTANTIATE_TEST_SUITE_P(EachProgram, UpgradeFullDiskRoadTest, testing::ValuesIn(kUpgradeFullDiskCases),

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,7 +21,9 @@
 #include "tests/common/PlantedLinks.h"
 #include "tests/common/SystemState.h"
 #include "tests/driver/ClientWindow.h"
+#include "tests/e2e/PatchedInstaller.h"
 #include "tests/e2e/RoadTest.h"
+#include "tests/e2e/UnattendedLog.h"
 
 namespace {
 
@@ -31,8 +34,6 @@ namespace fs = std::filesystem;
 constexpr long kExitInstallerBusy = 8;
 constexpr long kExitDamagedInstaller = 9;
 constexpr long kUninstallerInstallerBusy = 6;
-
-std::string Installer() { return BuildFolder() + "Install_Pelmora.exe"; }
 
 // Starts a program and waits for its end; its exit code, or -1 when it did not end in time.
 long RunToEnd(const std::string& program, const std::string& parameters, DWORD timeoutMs = 120000) {
@@ -48,27 +49,6 @@ void Kill(StartedProcess& process) {
   TerminateProcess(process.Process, 1);
   WaitForSingleObject(process.Process, 10000);
   EndProcess(process);
-}
-
-// A copy of the installer in which the stored bytes starting with tag are changed by patch.
-std::string PatchedInstaller(const std::string& folder, const std::string& tag,
-                             const std::function<void(std::string&, std::size_t)>& patch) {
-  std::string bytes = ReadFile(Installer());
-  const std::size_t at = bytes.find(tag);
-  if (at == std::string::npos || bytes.find(tag, at + 1) != std::string::npos) return "";
-  patch(bytes, at);
-  const std::string path = folder + "Install_Pelmora.exe";
-  std::ofstream(path, std::ios::binary) << bytes;
-  return path;
-}
-
-// The installer with the upgrade's second shortened to a millisecond: its one wait setting,
-// found by its tag.
-std::string InstallerWithShortWaits(const std::string& folder) {
-  return PatchedInstaller(folder, std::string("PelmoraWaitSec\0\0", 16), [](std::string& bytes, std::size_t at) {
-    const unsigned milliseconds = 1;
-    bytes.replace(at + 16, sizeof milliseconds, reinterpret_cast<const char*>(&milliseconds), sizeof milliseconds);
-  });
 }
 
 // The installer with one byte of a program's stored stream changed: with its checksum as built,
@@ -476,6 +456,29 @@ class OlderInstallationTest : public RecoveryRoadTest {
     EXPECT_EQ(after, Snapshot{}) << "left after the uninstall";
   }
 
+  // Starts the unattended upgrade and kills it as soon as reached says so. A step of some
+  // milliseconds can pass between two looks on a loaded machine: an upgrade that ends first is
+  // made undone by a fresh older installation, and the road is tried again.
+  bool StartUpgradeAndKillWhen(const std::function<bool()>& reached) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      FFirst = StartProgram(Installer(), "/autoupdate " + FInstallDir);
+      bool hit = false;
+      for (ULONGLONG start = GetTickCount64(); GetTickCount64() - start < 60000; Sleep(1)) {
+        if ((hit = reached())) break;
+        if (WaitForSingleObject(FFirst.Process, 0) == WAIT_OBJECT_0) break;
+      }
+      Kill(FFirst);
+      if (hit) return true;
+      DWORD id = 0;
+      for (int i = 0; i < 20 && (id = FindClientWindow(FInstallDir).ProcessId) != 0; ++i) {
+        StartedProcess client{OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id), id};
+        Kill(client);
+      }
+      SetUp();
+    }
+    return false;
+  }
+
   const std::string FInstallDir = FBase + "\\Pelmora P2P\\";
   Snapshot FBefore;
 };
@@ -487,14 +490,15 @@ struct UpgradeKillPoint {
   const char* Name;
   const char* Step;  // the record names this step; empty: wait for the file only
   const char* File;  // a mask in the installation folder; empty: wait for the step only
+  bool ClientRuns;   // the earlier client runs meanwhile, and the run waits for its end
 };
 
 const UpgradeKillPoint kUpgradeKillPoints[] = {
-    {"WhileWaitingForTheClient", "Waiting for the client to end", ""},
-    {"WithTheOldClientKeptAside", "", "~Pelmora.Exe.*.old"},
-    {"WhileTheUninstallerIsWritten", "Shortcuts", "~Uninstall.Exe.*.tmp"},
-    {"WithTheOldUninstallerKeptAside", "", "~Uninstall.Exe.*.old"},
-    {"AtTheShortcuts", "Shortcuts", ""},
+    {"WhileWaitingForTheClient", "Waiting for the client to end", "", true},
+    {"WithTheOldClientKeptAside", "", "~Pelmora.Exe.*.old", false},
+    {"WhileTheUninstallerIsWritten", "Shortcuts", "~Uninstall.Exe.*.tmp", false},
+    {"WithTheOldUninstallerKeptAside", "", "~Uninstall.Exe.*.old", false},
+    {"AtTheShortcuts", "Shortcuts", "", false},
 };
 
 void PrintTo(const UpgradeKillPoint& point, std::ostream* out) { *out << point.Name; }
@@ -503,15 +507,16 @@ class KilledUpgradeRoadTest : public OlderInstallationTest, public testing::With
 
 TEST_P(KilledUpgradeRoadTest, TheNextStartPutsTheEarlierVersionBack) {
   const UpgradeKillPoint& point = GetParam();
-  FFirst = StartProgram(Installer(), "/autoupdate " + FInstallDir);
-  ASSERT_NE(FFirst.Process, nullptr);
-  const bool reached = WaitUntil(
-      [&] {
-        return (*point.File && !FilesMatching(FInstallDir, point.File).empty()) ||
-               (*point.Step && RecordedStep() == point.Step);
-      },
-      60000);
-  Kill(FFirst);
+  StartedProcess client;
+  if (point.ClientRuns) {
+    client = StartProgram(FInstallDir + "Pelmora.Exe", "");
+    ASSERT_TRUE(WaitUntil([&] { return FindClientWindow(FInstallDir).Window != nullptr; }, kPatientMs));
+  }
+  const bool reached = StartUpgradeAndKillWhen([&] {
+    return (*point.File && !FilesMatching(FInstallDir, point.File).empty()) ||
+           (*point.Step && RecordedStep() == point.Step);
+  });
+  if (client.Process) Kill(client);
   ASSERT_TRUE(reached) << "the upgrade never came to the point";
 
   ASSERT_NO_FATAL_FAILURE(StartAndLeaveTheInstaller());
@@ -525,30 +530,58 @@ INSTANTIATE_TEST_SUITE_P(FivePoints, KilledUpgradeRoadTest, testing::ValuesIn(kU
 
 // The uninstaller, started next, finishes a cut-off upgrade off before it removes everything.
 TEST_F(OlderInstallationTest, TheUninstallerFinishesACutOffUpgradeOffFirst) {
-  FFirst = StartProgram(Installer(), "/autoupdate " + FInstallDir);
   // By then the new uninstaller is in place, and the earlier one kept aside.
-  ASSERT_TRUE(WaitUntil([&] { return RecordedStep() == "Shortcuts"; }, 60000));
-  Kill(FFirst);
+  ASSERT_TRUE(StartUpgradeAndKillWhen([] { return RecordedStep() == "Shortcuts"; }));
   ExpectTheUninstallLeavesNothing();
   EXPECT_EQ(RecordedStep(), "");
 }
 
+// The client of a cut-off upgrade updates itself: the unattended start waits for that client to
+// end before it puts the earlier version back (the client holds the program it would put back),
+// then upgrades, and the new client runs.
+TEST_F(OlderInstallationTest, TheUnattendedStartWaitsForTheClientBeforeItUndoesACutOffUpgrade) {
+  // By then the new client is in place, and the earlier one kept aside.
+  ASSERT_TRUE(StartUpgradeAndKillWhen([] { return RecordedStep() == "Shortcuts"; }));
+
+  StartedProcess client = StartProgram(FInstallDir + "Pelmora.Exe", "/endafter 5 /selfupdate \"" + Installer() + "\"");
+  ASSERT_NE(client.Process, nullptr);
+  EXPECT_EQ(WaitForExit(client, kPatientMs), 0) << "the client did not end";
+  ClientWindow upgraded;
+  EXPECT_TRUE(WaitUntil([&] { return static_cast<bool>(upgraded = FindClientWindow(FInstallDir, client.Id)); }, 60000))
+      << "no new client came; the log:\n" << UnattendedLog(FInstallDir);
+  EndProcess(client);
+  // The installer ends once the new client has shown its window.
+  std::string log;
+  EXPECT_TRUE(WaitUntil([&] { return (log = UnattendedLog(FInstallDir)).find("Upgrade finished (exit code 0)") != std::string::npos; },
+                        kPatientMs))
+      << log;
+  EXPECT_NE(log.find("A cut-off run is to be undone: waiting for the client to end"), std::string::npos) << log;
+  EXPECT_NE(log.find("An earlier upgrade was cut off in the step \"Shortcuts\""), std::string::npos) << log;
+  EXPECT_EQ(RecordedStep(), "");
+  EXPECT_TRUE(ReadFile(FInstallDir + "Pelmora.Exe") == ReadFile(BuildFolder() + "programs\\Pelmora.exe"))
+      << "the client is not the new program";
+  if (upgraded) {
+    StartedProcess running{OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, upgraded.ProcessId), upgraded.ProcessId};
+    Kill(running);
+  }
+}
+
 // ---- Unattended upgrades that fail --------------------------------------------------------
 
-// Watches the unattended installer until it shows the error page: the headers it showed and
-// whether a retry notice ever came up.
+// Watches the unattended installer until it ends: the headers it showed and whether a retry
+// notice ever came up. An error page, which nobody would read, ends the watch too.
 struct Watched {
   std::vector<std::string> Headers;
   bool RetryNotice = false;
-  std::string Error;
 };
 
-Watched WatchUntilTheErrorPage(const StartedProcess& installer, DWORD timeoutMs) {
+Watched WatchUntilTheEnd(const StartedProcess& installer, DWORD timeoutMs) {
   Watched watched;
   UiDriver driver(installer.Id);
   WaitUntil(
       [&] {
-        if (!driver.Found() && !driver.WaitForWindow(0)) return WaitForSingleObject(installer.Process, 0) == WAIT_OBJECT_0;
+        if (WaitForSingleObject(installer.Process, 0) == WAIT_OBJECT_0) return true;
+        if (!driver.Found() && !driver.WaitForWindow(0)) return false;
         const std::string header = driver.Header();
         if (!header.empty() && (watched.Headers.empty() || watched.Headers.back() != header)) watched.Headers.push_back(header);
         EnumChildWindows(
@@ -560,9 +593,7 @@ Watched WatchUntilTheErrorPage(const StartedProcess& installer, DWORD timeoutMs)
               return TRUE;
             },
             reinterpret_cast<LPARAM>(&watched.RetryNotice));
-        if (header != "Error") return false;
-        watched.Error = ErrorPageMessage(driver.Window());
-        return !watched.Error.empty();
+        return header == "Error";
       },
       timeoutMs);
   return watched;
@@ -572,7 +603,7 @@ struct UpgradeFault {
   const char* Name;
   // Plants the fault; returns the installer to start (empty: this build's).
   std::function<std::string(const std::string& installDir, const std::string& scratch)> Plant;
-  const char* Error;  // how the error page's message begins
+  const char* Error;  // how the failure's message in the log begins
   bool Retries;       // a retry notice comes up first
 };
 
@@ -591,7 +622,10 @@ void PrintTo(const UpgradeFault& fault, std::ostream* out) { *out << fault.Name;
 
 class FailedUpgradeRoadTest : public OlderInstallationTest, public testing::WithParamInterface<UpgradeFault> {};
 
-TEST_P(FailedUpgradeRoadTest, EndsOnTheErrorPageWithTheEarlierVersionInPlaceAndNoClientStarted) {
+// Nobody reads an error page of the unattended upgrade: it ends with the earlier version in
+// place and its client running again, the client that ran all the while, or the earlier one
+// started anew by the desktop shell, as the user. The log says why.
+TEST_P(FailedUpgradeRoadTest, EndsWithTheEarlierVersionInPlaceAndItsClientRunningAgain) {
   const UpgradeFault& fault = GetParam();
   const std::string scratch = FBase + "\\Patched\\";
   fs::create_directories(scratch);
@@ -605,14 +639,31 @@ TEST_P(FailedUpgradeRoadTest, EndsOnTheErrorPageWithTheEarlierVersionInPlaceAndN
   }
 
   FSecond = StartProgram(installer, "/autoupdate " + FInstallDir);
-  const Watched watched = WatchUntilTheErrorPage(FSecond, 120000);
+  const Watched watched = WatchUntilTheEnd(FSecond, 120000);
 
-  ASSERT_FALSE(watched.Headers.empty());
-  EXPECT_EQ(watched.Headers.back(), "Error");
-  EXPECT_EQ(watched.Error.rfind(fault.Error, 0), 0u) << watched.Error;
+  EXPECT_EQ(WaitForExit(FSecond, 0), 7) << "the installer did not end as a failed run";
+  EXPECT_EQ(std::find(watched.Headers.begin(), watched.Headers.end(), "Error"), watched.Headers.end())
+      << "an error page came up";
   EXPECT_EQ(watched.RetryNotice, fault.Retries);
-  EXPECT_EQ(FindClientWindow(FInstallDir, client.Id).Window, nullptr) << "a client was started";
+  const std::string log = UnattendedLog(FInstallDir);
+  EXPECT_NE(log.find("Upgrade failed, the earlier version is in place: " + std::string(fault.Error)), std::string::npos)
+      << log;
+  if (fault.Retries) {
+    EXPECT_EQ(WaitForExit(client, 0), -1) << "the client that ran all the while has gone";
+    EXPECT_EQ(FindClientWindow(FInstallDir, client.Id).Window, nullptr) << "a second client was started";
+    EXPECT_NE(log.find("Client not started again: it still runs"), std::string::npos) << log;
+  } else {
+    ClientWindow again;
+    EXPECT_TRUE(WaitUntil([&] { return static_cast<bool>(again = FindClientWindow(FInstallDir)); }, kPatientMs))
+        << "the earlier client was not started again";
+    EXPECT_EQ(ParentProgramOf(again.ProcessId), "explorer.exe");
+  }
   EndProcess(client);
+  DWORD id = 0;
+  for (int i = 0; i < 20 && (id = FindClientWindow(FInstallDir).ProcessId) != 0; ++i) {
+    StartedProcess again{OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id), id};
+    Kill(again);
+  }
   Snapshot after = TakeSnapshot(Places());
   for (auto entry = after.Entries.begin(); entry != after.Entries.end();)
     entry = entry->first.rfind(scratch.substr(0, scratch.size() - 1), 0) == 0 ? after.Entries.erase(entry) : std::next(entry);

@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,7 +14,9 @@
 #include "tests/common/SystemState.h"
 #include "tests/driver/ClientWindow.h"
 #include "tests/driver/UiDriver.h"
+#include "tests/e2e/PatchedInstaller.h"
 #include "tests/e2e/RoadTest.h"
+#include "tests/e2e/UnattendedLog.h"
 
 namespace {
 
@@ -42,6 +45,39 @@ bool WaitUntilZoomed(HWND window) {
   for (ULONGLONG start = GetTickCount64(); GetTickCount64() - start < 5000; Sleep(20))
     if (IsZoomed(window)) return true;
   return false;
+}
+
+// What the display shows of the client's window, held in front of the windows of tests that run
+// beside this one: "" once its title bar is drawn and the middle of its read-only report has the
+// colour of such a box, else what it shows instead.
+std::string NotShownOnTheDisplay(HWND client) {
+  SetWindowPos(client, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  std::string shown;
+  WaitUntil(
+      [&] {
+        RECT area;
+        GetClientRect(client, &area);
+        POINT middle{area.right / 2, area.bottom / 2};
+        ClientToScreen(client, &middle);
+        const std::vector<COLORREF> pixels = ScreenPixels({middle.x - 20, middle.y - 20, middle.x + 20, middle.y + 20});
+        const auto box = static_cast<std::size_t>(std::count(pixels.begin(), pixels.end(), GetSysColor(COLOR_BTNFACE)));
+        // A maximised window's frame reaches beyond the screen: only the bar's part on it counts.
+        RECT bar = TitleBarOf(client), screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        IntersectRect(&bar, &bar, &screen);
+        const std::vector<COLORREF> barPixels = ScreenPixels(bar);
+        const bool titleBar = !barPixels.empty() &&
+                              static_cast<std::size_t>(std::count(barPixels.begin(), barPixels.end(), RGB(0, 0, 0))) * 2 <
+                                  barPixels.size();
+        if (!pixels.empty() && box * 10 >= pixels.size() * 9 && titleBar) return shown.clear(), true;
+        char text[160];
+        std::snprintf(text, sizeof text, "title bar %s; middle at %ld,%ld: %zu of %zu pixels the box's colour, first %06lx",
+                      titleBar ? "drawn" : "not drawn", middle.x, middle.y, box, pixels.size(),
+                      pixels.empty() ? 0ul : static_cast<unsigned long>(pixels.front()));
+        shown = text;
+        return false;
+      },
+      kPatientMs);
+  return shown;
 }
 
 void EndProcessById(DWORD id) {
@@ -145,6 +181,7 @@ class UnattendedRoadTest : public testing::Test {
   void TearDown() override {
     // An installer still at work would start a client after the clean-up.
     EndProcess(FInstaller);
+    EndProcess(FWizard);
     DWORD id = 0;
     for (int i = 0; i < 20 && (id = FindClientWindow(FBase + "\\").ProcessId) != 0; ++i) EndProcessById(id);
     CleanInstallationPlaces(FBase);
@@ -176,36 +213,158 @@ class UnattendedRoadTest : public testing::Test {
   const std::string FInstallDir = FBase + "\\Pelmora P2P\\";
   const std::string FDataDir = ShellFolder(CSIDL_LOCAL_APPDATA) + "\\Pelmora P2P\\";
   StartedProcess FInstaller;
+  StartedProcess FWizard;  // another installer that runs meanwhile
 };
 
-TEST_F(UnattendedRoadTest, TheClientUpdatesItselfAndTheNewOneStartsMaximised) {
-  StartedProcess oldClient = StartProgram(FInstallDir + "Pelmora.Exe",
-                                          "/selfupdate \"" + BuildFolder() + "Install_Pelmora.exe\"");
+// The client updates itself and takes its time to end: a second (as it does by default), or five.
+struct SelfUpdate {
+  const char* Name;
+  const char* Switches;  // in front of "/selfupdate <installer>"
+};
+
+const SelfUpdate kSelfUpdates[] = {{"EndingAfterASecond", ""}, {"EndingAfterFiveSeconds", "/endafter 5 "}};
+
+void PrintTo(const SelfUpdate& update, std::ostream* out) { *out << update.Name; }
+
+class SelfUpdateRoadTest : public UnattendedRoadTest, public testing::WithParamInterface<SelfUpdate> {};
+
+TEST_P(SelfUpdateRoadTest, TheNewClientStartsMaximisedFromTheDesktopShellWithItsWindowShown) {
+  StartedProcess oldClient = StartProgram(FInstallDir + "Pelmora.Exe", std::string(GetParam().Switches) +
+                                                                           "/selfupdate \"" + Installer() + "\"");
   ASSERT_NE(oldClient.Process, nullptr);
   for (ULONGLONG start = GetTickCount64(); !FInstaller.Id && GetTickCount64() - start < 10000; Sleep(20))
     FInstaller.Id = InstallerStartedBy(oldClient.Id);
   ASSERT_NE(FInstaller.Id, 0u) << "the client started no installer";
   FInstaller.Process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, FInstaller.Id);
   ASSERT_NE(FInstaller.Process, nullptr);
-  EXPECT_EQ(WaitForExit(oldClient, 10000), 0) << "the old client did not end";
-  EndProcess(oldClient);
-
-  Watched watched = Watch(FInstaller, 60000);
-  EXPECT_EQ(watched.ExitCode, 0);
-  EXPECT_NE(std::find(watched.Headers.begin(), watched.Headers.end(), "Upgrading Pelmora P2P"),
-            watched.Headers.end());
-  EXPECT_EQ(std::find(watched.Headers.begin(), watched.Headers.end(), "Upgrade of Pelmora P2P ready"),
-            watched.Headers.end()) << "the finish page was shown";
-  EXPECT_TRUE(ReadFile(FInstallDir + "Pelmora.Exe") == BuiltClient()) << "the client is not the new program";
-
+  // The installer's pages while it runs, the old client's end, and the new client's window as
+  // soon as it comes.
+  std::vector<std::string> headers;
+  UiDriver driver(FInstaller.Id);
+  ULONGLONG ended = 0;
   HWND client = nullptr;
-  for (ULONGLONG start = GetTickCount64(); !client && GetTickCount64() - start < 10000; Sleep(20))
-    client = FindClientWindow(FBase + "\\", oldClient.Id).Window;
+  WaitUntil(
+      [&] {
+        if (driver.Found() || driver.WaitForWindow(0)) {
+          const std::string header = driver.Header();
+          if (!header.empty() && (headers.empty() || headers.back() != header)) headers.push_back(header);
+        }
+        if (!ended && WaitForSingleObject(oldClient.Process, 0) == WAIT_OBJECT_0) ended = GetTickCount64();
+        return ended && (client = FindClientWindow(FBase + "\\", oldClient.Id).Window) != nullptr;
+      },
+      60000);
+  EXPECT_EQ(WaitForExit(oldClient, 0), 0) << "the old client did not end";
+  EndProcess(oldClient);
   ASSERT_NE(client, nullptr) << "the new client was not started";
+  RecordProperty("ms_from_the_old_clients_end_to_the_new_clients_window", std::to_string(GetTickCount64() - ended));
+
+  EXPECT_EQ(WaitForExit(FInstaller, kPatientMs), 0);
+  EXPECT_NE(std::find(headers.begin(), headers.end(), "Upgrading Pelmora P2P"), headers.end());
+  EXPECT_EQ(std::find(headers.begin(), headers.end(), "Upgrade of Pelmora P2P ready"), headers.end())
+      << "the finish page was shown";
+  EXPECT_TRUE(ReadFile(FInstallDir + "Pelmora.Exe") == BuiltClient()) << "the client is not the new program";
   EXPECT_TRUE(WaitUntilZoomed(client)) << "the new client is not maximised";
+  EXPECT_EQ(NotShownOnTheDisplay(client), "") << "the display does not show the new client's window";
   DWORD id = 0;
   GetWindowThreadProcessId(client, &id);
   EXPECT_EQ(ParentProgramOf(id), "explorer.exe") << "the new client was not started by the desktop shell";
+  const std::string log = UnattendedLog(FInstallDir);
+  EXPECT_NE(log.find("Client started through the desktop shell, as the user"), std::string::npos) << log;
+  EXPECT_NE(log.find("Upgrade finished (exit code 0)"), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Clients, SelfUpdateRoadTest, testing::ValuesIn(kSelfUpdates),
+                         [](const testing::TestParamInfo<SelfUpdate>& info) { return std::string(info.param.Name); });
+
+// A client that never ends holds its program through every attempt (waits shortened by the
+// test setting): the upgrade ends with the earlier version in place and that client running,
+// no second one beside it, no error page, and the failure in the log.
+TEST_F(UnattendedRoadTest, AClientThatNeverEndsKeepsTheEarlierVersionRunning) {
+  const std::string scratch = FBase + "\\Patched\\";
+  fs::create_directories(scratch);
+  const std::string installer = InstallerWithShortWaits(scratch);
+  ASSERT_FALSE(installer.empty());
+  const std::string older = ReadFile(FInstallDir + "Pelmora.Exe");
+  StartedProcess oldClient = StartProgram(FInstallDir + "Pelmora.Exe", "/endafter never /selfupdate \"" + installer + "\"");
+  ASSERT_NE(oldClient.Process, nullptr);
+  for (ULONGLONG start = GetTickCount64(); !FInstaller.Id && GetTickCount64() - start < 10000; Sleep(20))
+    FInstaller.Id = InstallerStartedBy(oldClient.Id);
+  ASSERT_NE(FInstaller.Id, 0u) << "the client started no installer";
+  FInstaller.Process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, FInstaller.Id);
+
+  Watched watched = Watch(FInstaller, 120000);
+  EXPECT_EQ(watched.ExitCode, 7);
+  EXPECT_EQ(std::find(watched.Headers.begin(), watched.Headers.end(), "Error"), watched.Headers.end())
+      << "an error page came up";
+  EXPECT_TRUE(ReadFile(FInstallDir + "Pelmora.Exe") == older) << "the earlier client is not in place";
+  EXPECT_EQ(WaitForExit(oldClient, 0), -1) << "the client has gone";
+  EXPECT_EQ(FindClientWindow(FBase + "\\", oldClient.Id).Window, nullptr) << "a second client was started";
+  const std::string log = UnattendedLog(FInstallDir);
+  EXPECT_NE(log.find("Step \"Client program (attempt 21)\" failed"), std::string::npos) << log;
+  EXPECT_NE(log.find("Upgrade failed, the earlier version is in place: Cannot create file"), std::string::npos) << log;
+  EXPECT_NE(log.find("Client not started again: it still runs"), std::string::npos) << log;
+  EndProcess(oldClient);
+}
+
+// An unattended start that meets another installer waits for its end, with no message box, and
+// then upgrades.
+TEST_F(UnattendedRoadTest, AStartWhileAWizardRunsWaitsForItThenUpgrades) {
+  FWizard = StartProgram(Installer(), "");
+  UiDriver first(FWizard.Id);
+  ASSERT_TRUE(first.WaitForWindow(kPatientMs));
+  ASSERT_TRUE(first.WaitForPage("Welcome", kPatientMs));
+
+  FInstaller = StartProgram(Installer(), "/autoupdate " + FInstallDir);
+  ASSERT_NE(FInstaller.Process, nullptr);
+  // It waits: no message box, no window, no end, and the installation as it was.
+  ASSERT_TRUE(WaitUntil([&] { return UnattendedLog(FInstallDir).find("waiting for its end") != std::string::npos; },
+                        kPatientMs))
+      << UnattendedLog(FInstallDir);
+  Sleep(2000);
+  EXPECT_EQ(FindMessageBox(FInstaller.Id).Text, "");
+  EXPECT_FALSE(UiDriver(FInstaller.Id).WaitForWindow(0)) << "it did not wait";
+  EXPECT_EQ(WaitForExit(FInstaller, 0), -1);
+  EXPECT_FALSE(ReadFile(FInstallDir + "Pelmora.Exe") == BuiltClient());
+
+  ASSERT_TRUE(first.Click("&Exit"));
+  EXPECT_EQ(WaitForExit(FWizard, kPatientMs), 0);
+  EndProcess(FWizard);
+  Watched watched = Watch(FInstaller, 60000);
+  EXPECT_EQ(watched.ExitCode, 0);
+  EXPECT_TRUE(ReadFile(FInstallDir + "Pelmora.Exe") == BuiltClient()) << "the client is not the new program";
+  EXPECT_TRUE(WaitUntil([&] { return static_cast<bool>(FindClientWindow(FBase + "\\")); }, kPatientMs))
+      << "the new client was not started";
+  EXPECT_NE(UnattendedLog(FInstallDir).find("The other installer has ended"), std::string::npos);
+}
+
+// When the other installer runs past the bound of the wait (shortened by the test setting), the
+// start ends with its exit code and a log line, no message box, nothing changed, and the client
+// running again.
+TEST_F(UnattendedRoadTest, AStartThatWaitsInVainEndsWithItsExitCodeAndTheClientRunningAgain) {
+  const std::string scratch = FBase + "\\Patched\\";
+  fs::create_directories(scratch);
+  const std::string installer = InstallerWithShortWaits(scratch);
+  ASSERT_FALSE(installer.empty());
+  const std::string older = ReadFile(FInstallDir + "Pelmora.Exe");
+  FWizard = StartProgram(Installer(), "");
+  UiDriver first(FWizard.Id);
+  ASSERT_TRUE(first.WaitForWindow(kPatientMs));
+
+  FInstaller = StartProgram(installer, "/autoupdate " + FInstallDir);
+  EXPECT_EQ(WaitForExit(FInstaller, kPatientMs), 8);
+  EXPECT_EQ(FindMessageBox(FInstaller.Id).Text, "");
+  EXPECT_TRUE(ReadFile(FInstallDir + "Pelmora.Exe") == older) << "the installation was changed";
+  const std::string log = UnattendedLog(FInstallDir);
+  EXPECT_NE(log.find("Upgrade not made: another installer or the uninstaller still runs after 5 minutes (exit code 8)"),
+            std::string::npos)
+      << log;
+  ClientWindow client;
+  EXPECT_TRUE(WaitUntil([&] { return static_cast<bool>(client = FindClientWindow(FBase + "\\")); }, kPatientMs))
+      << "the client was not started again";
+  EXPECT_EQ(ParentProgramOf(client.ProcessId), "explorer.exe");
+  EXPECT_TRUE(first.Click("&Exit"));
+  EXPECT_EQ(WaitForExit(FWizard, kPatientMs), 0);
+  EndProcess(FWizard);
 }
 
 TEST_F(UnattendedRoadTest, TheTitleBarIsDrawnWhileTheUpgradeRuns) {
@@ -223,9 +382,9 @@ TEST_F(UnattendedRoadTest, TheTitleBarIsDrawnWhileTheUpgradeRuns) {
   EXPECT_TRUE(WaitUntil([&] { return static_cast<bool>(FindClientWindow(FBase + "\\")); }, kPatientMs));
 }
 
-TEST_F(UnattendedRoadTest, AFailureEndsOnTheErrorPageWhichTheUserCanLeave) {
+TEST_F(UnattendedRoadTest, AFailureEndsWithTheEarlierClientRunningAgain) {
   // A folder where the uninstaller belongs: the client is replaced, the uninstaller cannot be,
-  // and the earlier client comes back.
+  // and the earlier client comes back, and runs again, as the user, without an error page.
   DeleteFileA((FInstallDir + "Uninstall.Exe").c_str());
   fs::create_directories(FInstallDir + "Uninstall.Exe");
   const std::string older = ReadFile(FInstallDir + "Pelmora.Exe");
@@ -233,10 +392,17 @@ TEST_F(UnattendedRoadTest, AFailureEndsOnTheErrorPageWhichTheUserCanLeave) {
   ASSERT_NE(FInstaller.Process, nullptr);
 
   Watched watched = Watch(FInstaller, 60000);
-  ASSERT_FALSE(watched.Headers.empty());
-  EXPECT_EQ(watched.Headers.back(), "Error");
-  EXPECT_EQ(watched.ExitCode, 0) << "the error page's Exit did not end the installer";
+  EXPECT_EQ(std::find(watched.Headers.begin(), watched.Headers.end(), "Error"), watched.Headers.end())
+      << "an error page came up";
+  EXPECT_EQ(watched.ExitCode, 7);
   EXPECT_TRUE(ReadFile(FInstallDir + "Pelmora.Exe") == older) << "the earlier client is not back";
+  ClientWindow client;
+  EXPECT_TRUE(WaitUntil([&] { return static_cast<bool>(client = FindClientWindow(FBase + "\\")); }, kPatientMs))
+      << "the earlier client was not started again";
+  EXPECT_EQ(ParentProgramOf(client.ProcessId), "explorer.exe");
+  EXPECT_EQ(NotShownOnTheDisplay(client.Window), "") << "the display does not show the client's window";
+  EXPECT_NE(UnattendedLog(FInstallDir).find("Upgrade failed, the earlier version is in place: Cannot create file"),
+            std::string::npos);
 }
 
 // "/autoupdate" with a folder that holds no installation: the wizard runs as with any other

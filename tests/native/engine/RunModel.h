@@ -195,13 +195,19 @@ class TModelActions final : public TRunActions {
   }
   void CheckReplaceable(const std::string& path) override {
     if (Machine.HasFolder(path)) throw EFCreateError(path, "Access denied.", 5);
-    if (Machine.HasFile(path) && Held.count(Lower(path))) {
-      if (HeldFor > 0 && --HeldFor == 0) Held.erase(Lower(path));
-      throw EFCreateError(path, "Sharing violation.", 32);
-    }
+    if (Machine.HasFile(path) && Held.count(Lower(path))) throw EFCreateError(path, "Sharing violation.", 32);
   }
   bool IsHeldByRunningProgram(const EFCreateError& failure, const std::string&) override {
     return failure.ErrorCode == 32;
+  }
+  // The wait ends when the holder ends, or when its bound is up.
+  void WaitUntilFree(const std::string& path, unsigned milliseconds) override {
+    long long waited = 0;
+    if (Held.count(Lower(path)))
+      waited = HolderEndsAt < 0 ? milliseconds : std::clamp<long long>(HolderEndsAt - Clock, 0, milliseconds);
+    Clock += waited;
+    if (HolderEndsAt >= 0 && Clock >= HolderEndsAt) Held.erase(Lower(path));
+    Waits.push_back({path, milliseconds, waited});
   }
   void ExtractClient(const std::string& path, TProgressSink& progress) override {
     for (long long position = 1024; position <= kClientC; position += 1024) progress.ShowProgress(position);
@@ -244,7 +250,18 @@ class TModelActions final : public TRunActions {
 
   TMachine& Machine;
   std::set<std::string> Held;  // lower-case paths a running program holds
-  int HeldFor = 0;             // attempts after which the holder ends; 0: never
+  long long HolderEndsAt = -1; // when, on the model's clock, the holder ends; -1: never
+  long long Clock = 0;         // milliseconds, moved on by the waits
+  struct TWait {
+    std::string Path;
+    unsigned Bound;     // the most it might wait
+    long long Waited;   // what it waited
+    bool operator==(const TWait&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const TWait& wait) {
+      return out << wait.Path << ": " << wait.Waited << " of at most " << wait.Bound << " ms";
+    }
+  };
+  std::vector<TWait> Waits;
   std::set<TShellPlace> Unknown;
   std::function<void(const std::string& action, const std::string& path)> Fault;
 

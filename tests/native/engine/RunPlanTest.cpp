@@ -19,6 +19,7 @@ using namespace run_model;
 const std::string kInstallDir = "C:\\Program Files\\Pelmora P2P\\";
 const std::string kDataDir = kLocalAppData + "\\Pelmora P2P\\";
 const std::string kMenu = kPrograms + "\\Pelmora P2P\\";
+const std::string kClient = kInstallDir + "Pelmora.Exe";
 
 struct TStepRow {
   std::string Name;
@@ -500,7 +501,10 @@ TEST_F(UpgradePlanTest, AnUpgradeReplacesBothProgramsAndTheMenuLinksAndDropsTheK
   const TMachine expected = Upgraded();
   ASSERT_EQ(Run(true), "");
   EXPECT_EQ(FMachine, expected) << "nothing kept aside is left";
-  EXPECT_EQ(FProgress.Waited, (std::vector<unsigned>{7, 7, 7}));
+  // No client runs: the unattended wait for its end ends at once.
+  using TWait = TModelActions::TWait;
+  EXPECT_EQ(FActions.Waits, (std::vector<TWait>{{kClient, kUnattendedWaitSeconds * 7, 0}}));
+  EXPECT_EQ(FProgress.Waited, std::vector<unsigned>{});
   EXPECT_EQ(FProgress.Percents.back(), 100);
   EXPECT_EQ(FSystem.Record, "");
 }
@@ -528,27 +532,62 @@ TEST_F(UpgradePlanTest, TheEntryOfTheUpgradedInstallationTellsTheNewVersionAndAn
             FJournal.Lines.end());
 }
 
-TEST_F(UpgradePlanTest, AHeldClientIsTriedAgainUntilItsHolderEnds) {
-  FActions.Held = {Lower(kInstallDir + "Pelmora.Exe")};
-  FActions.HeldFor = 3;
-  ASSERT_EQ(Run(), "");
-  EXPECT_EQ(FMachine, Upgraded());
-  EXPECT_EQ(Attempts(), (std::vector<std::string>{"Client program (attempt 1) passed over",
-                                                  "Client program (attempt 2) passed over",
-                                                  "Client program (attempt 3) passed over",
-                                                  "Client program (attempt 4) done"}));
-  EXPECT_EQ(FNotices, (std::vector<std::string>{RetryNotice(1), "", RetryNotice(2), "", RetryNotice(3), ""}));
-  EXPECT_EQ(FProgress.Waited, std::vector<unsigned>(3 * kRetryWaitSeconds, 7));
+// An attempt that finds the program held waits for its holder's end, at most its bound, and the
+// next attempt comes at that end: the program is replaced as the client ends, never a fixed time
+// later. The unattended run waits for the client's end first, within a bound of its own.
+TEST_F(UpgradePlanTest, AttemptsWaitForTheHoldersEndNotAFixedTime) {
+  using TWait = TModelActions::TWait;
+  const unsigned wait = kRetryWaitSeconds * 7, first = kUnattendedWaitSeconds * 7;
+  const struct {
+    const char* Case;
+    bool AutoUpdate;
+    long long EndsAt;  // when the holder ends on the model's clock
+    std::vector<TWait> Waits;
+    int Attempts;      // the attempt that replaces the program
+  } cases[] = {
+      {"ends at once", false, 0, {{kClient, wait, 0}}, 2},
+      {"ends during the first wait", false, 40, {{kClient, wait, 40}}, 2},
+      {"ends during the third wait", false, 2 * wait + 40, {{kClient, wait, wait}, {kClient, wait, wait}, {kClient, wait, 40}}, 4},
+      {"unattended, ends before the first attempt", true, 5, {{kClient, first, 5}}, 1},
+      {"unattended, ends after the first attempt", true, first + 30, {{kClient, first, first}, {kClient, wait, 30}}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    SetUp();
+    FJournal.Lines.clear();
+    FNotices.clear();
+    FActions.Waits.clear();
+    FActions.Clock = 0;
+    FActions.Held = {Lower(kClient)};
+    FActions.HolderEndsAt = c.EndsAt;
+    ASSERT_EQ(Run(c.AutoUpdate), "");
+    EXPECT_EQ(FMachine, Upgraded());
+    EXPECT_EQ(FActions.Waits, c.Waits);
+    EXPECT_EQ(FActions.Clock, c.EndsAt) << "the program was not replaced at its holder's end";
+    EXPECT_EQ(FProgress.Waited, std::vector<unsigned>{}) << "a fixed wait";
+    std::vector<std::string> attempts, notices;
+    for (int attempt = 1; attempt < c.Attempts; ++attempt) {
+      attempts.push_back("Client program (attempt " + std::to_string(attempt) + ") passed over");
+      notices.insert(notices.end(), {RetryNotice(attempt), ""});
+    }
+    attempts.push_back("Client program (attempt " + std::to_string(c.Attempts) + ") done");
+    EXPECT_EQ(Attempts(), attempts);
+    EXPECT_EQ(FNotices, notices);
+  }
 }
 
+// Every attempt the run makes has its notice, the last one too, and its wait; then the run ends.
 TEST_F(UpgradePlanTest, AClientHeldThroughAllAttemptsEndsTheRunWithNothingChanged) {
-  FActions.Held = {Lower(kInstallDir + "Pelmora.Exe")};
+  FActions.Held = {Lower(kClient)};
   const TMachine before = FMachine;
-  EXPECT_EQ(Run(), "Cannot create file \"" + kInstallDir + "Pelmora.Exe\". Sharing violation.");
+  EXPECT_EQ(Run(), "Cannot create file \"" + kClient + "\". Sharing violation.");
   EXPECT_EQ(FMachine, before);
   EXPECT_EQ(Attempts().size(), static_cast<std::size_t>(kUpgradeAttempts));
   EXPECT_EQ(Attempts().back(), "Client program (attempt 21) failed");
-  EXPECT_EQ(FNotices.size(), 2u * (kUpgradeAttempts - 1));
+  std::vector<std::string> notices;
+  for (int attempt = 1; attempt <= kUpgradeAttempts; ++attempt) notices.insert(notices.end(), {RetryNotice(attempt), ""});
+  EXPECT_EQ(FNotices, notices);
+  EXPECT_EQ(FActions.Waits, std::vector<TModelActions::TWait>(kUpgradeAttempts, {kClient, kRetryWaitSeconds * 7, kRetryWaitSeconds * 7}));
   EXPECT_EQ(FSystem.Record, "");
 }
 

@@ -236,9 +236,9 @@ TEST_F(UpgradeRunTest, AClientRunningThroughAllAttemptsEndsTheRunWithTheInstalla
 
   const std::vector<std::string> notices = Upgrade(folder);
 
-  // Every attempt but the last is followed by the notice and its wait; the last one's failure
+  // Every attempt is followed by the notice and its wait, the last one too; its failure then
   // ends the run.
-  EXPECT_EQ(notices, NoticesOf(1, kUpgradeAttempts - 1));
+  EXPECT_EQ(notices, NoticesOf(1, kUpgradeAttempts));
   EXPECT_EQ(Header(), "Error");
   EXPECT_EQ(ErrorText().rfind("Cannot create file \"" + folder + "Pelmora.Exe\". ", 0), 0u) << ErrorText();
   EndClient();
