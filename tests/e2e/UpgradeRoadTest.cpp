@@ -14,6 +14,7 @@
 #include "tests/common/SystemState.h"
 #include "tests/driver/ClientWindow.h"
 #include "tests/driver/UiDriver.h"
+#include "tests/driver/XDisplay.h"
 #include "tests/e2e/PatchedInstaller.h"
 #include "tests/e2e/RoadTest.h"
 #include "tests/e2e/UnattendedLog.h"
@@ -59,12 +60,12 @@ std::string NotShownOnTheDisplay(HWND client) {
         GetClientRect(client, &area);
         POINT middle{area.right / 2, area.bottom / 2};
         ClientToScreen(client, &middle);
-        const std::vector<COLORREF> pixels = ScreenPixels({middle.x - 20, middle.y - 20, middle.x + 20, middle.y + 20});
+        const std::vector<COLORREF> pixels = XDisplayPixels({middle.x - 20, middle.y - 20, middle.x + 20, middle.y + 20});
         const auto box = static_cast<std::size_t>(std::count(pixels.begin(), pixels.end(), GetSysColor(COLOR_BTNFACE)));
         // A maximised window's frame reaches beyond the screen: only the bar's part on it counts.
         RECT bar = TitleBarOf(client), screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
         IntersectRect(&bar, &bar, &screen);
-        const std::vector<COLORREF> barPixels = ScreenPixels(bar);
+        const std::vector<COLORREF> barPixels = XDisplayPixels(bar);
         const bool titleBar = !barPixels.empty() &&
                               static_cast<std::size_t>(std::count(barPixels.begin(), barPixels.end(), RGB(0, 0, 0))) * 2 <
                                   barPixels.size();
