@@ -4,7 +4,9 @@
 // installer wrote and shows what it found. While it runs it holds its own file open without
 // write sharing, as Windows holds a running program's image, so an upgrade meets a locked file.
 // Started with "/selfupdate <installer>", it updates itself as the real client does: it starts
-// that installer with "/autoupdate <its own folder>" and ends a moment later.
+// that installer with "/autoupdate <its own folder>" and ends a moment later. It runs from the
+// installation folder, where a user may have left libraries named like system ones, so it looks
+// for libraries in the system folder only, as the installer does (platform/SystemLibrary.h).
 
 #include <windows.h>
 #include <shlobj.h>
@@ -15,6 +17,7 @@
 #include "datafile/DataFileReader.h"
 #include "platform/FileBytes.h"
 #include "platform/ShellFolders.h"
+#include "platform/SystemLibrary.h"
 
 namespace {
 
@@ -105,6 +108,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
+  RestrictDllSearchToSystemFolder();
   char ownPath[MAX_PATH];
   GetModuleFileNameA(nullptr, ownPath, MAX_PATH);
   const HANDLE image = CreateFileA(ownPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
