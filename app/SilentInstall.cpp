@@ -87,13 +87,17 @@ int Refuse(const std::string& text, int exitCode) {
 }  // namespace
 
 int RunSilentInstallation(const TSilentOptions& options, const std::string& commandLine) {
-  if (options.LogFile.empty())
-    OpenNewRunLog();
-  else
-    OpenRunLog(options.LogFile);
+  // A file named by "/log=" that is no log of the product's stays as it was; the refusal goes
+  // to a log of the run's own.
+  const bool logRefused = !options.LogFile.empty() && OpenRunLog(options.LogFile) == TLogOpened::NotALog;
+  if (options.LogFile.empty() || logRefused) OpenNewRunLog();
   TInstallLog& log = RunLog();
   log.Started("silent", commandLine);
   NoteCutOffRun(log);
+  if (logRefused)
+    return Refuse("the log file " + options.LogFile +
+                      " is not a log of Pelmora P2P, or a link stands there; it was left as it was",
+                  kExitBadSwitch);
   if (options.Refusal != TSilentRefusal::None)
     return Refuse(RefusalText(options), ExitCodeOf(options.Refusal));
 
