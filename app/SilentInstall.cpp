@@ -115,6 +115,13 @@ int RunSilentInstallation(const TSilentOptions& options, const std::string& comm
     // and never another one in its stead. Its making is tried now and undone: the run makes it,
     // and removes it again when the run fails.
     if (!options.InstallDir.empty()) {
+      // Under the name the uninstaller will find it by: short names of existing folders made long.
+      InstallDir = LongFolderName(InstallDir);
+      ClientDataDir = InstallDir;
+      if (!AcceptedFolder(InstallDir, kMaxInstallDirLength))
+        return Refuse("invalid installation folder \"" + options.InstallDir + "\": its long name " + InstallDir +
+                          " is too long",
+                      kExitInvalidInstallDir);
       if (IsInWindowsFolder(InstallDir))
         return Refuse("the installation folder " + InstallDir + " is the Windows folder or lies in it",
                       kExitInvalidInstallDir);
@@ -124,7 +131,12 @@ int RunSilentInstallation(const TSilentOptions& options, const std::string& comm
     }
     if (FileExists(InstallDir + "Pelmora.exe"))
       return Refuse("Pelmora P2P is installed in " + InstallDir + " already", kExitAlreadyInstalled);
-    DownloadDir = options.DownloadDir.empty() ? WithBackslash(ProposedDownloadDir(InstallDir)) : options.DownloadDir;
+    DownloadDir = options.DownloadDir.empty() ? WithBackslash(ProposedDownloadDir(InstallDir))
+                                              : LongFolderName(options.DownloadDir);
+    if (!AcceptedFolder(DownloadDir, kMaxDownloadDirLength))
+      return Refuse("invalid download folder \"" + options.DownloadDir + "\": its long name " + DownloadDir +
+                        " is too long",
+                    kExitInvalidDownloadDir);
     ConnectionKind = options.ConnectionKind;
     CreateDesktopShortcut = options.DesktopShortcut;
   } catch (const std::exception& failure) {

@@ -403,6 +403,50 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"UnknownSwitch", "/quiet /nodesktops", 2, "unknown, repeated or incomplete switch \"/nodesktops\""}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
+// Folder names that the system rewrites: "/dir=" takes the folder under the one name the system
+// gives it (".." and "." steps and short names of existing folders resolved) or refuses it as
+// the installation folder page does (exit 3), never an installation that its uninstaller would
+// not remove, nor one made somewhere else.
+TEST_F(SilentInstallRoadTest, AFolderNameTheSystemRewritesIsTakenInItsOneFormOrRefused) {
+  const std::string longName = FBase + "\\A folder with a long name";
+  fs::create_directories(longName);
+  char shortName[MAX_PATH] = "";
+  ASSERT_GT(GetShortPathNameA(longName.c_str(), shortName, MAX_PATH), 0u);
+  ASSERT_NE(std::string(shortName), longName) << "the system gives the folder no short name";
+  struct Case {
+    const char* name;
+    std::string given;
+    std::string installed;  // empty: refused
+  };
+  const Case cases[] = {
+      {"a trailing dot", FBase + "\\Apps.\\Pelmora", ""},
+      {"trailing dots and blanks", FBase + "\\Apps\\Pelmora. . .", ""},
+      {"a trailing blank", FBase + "\\Apps \\Pelmora", ""},
+      {"a detour above the drive's root", FBase.substr(0, 3) + "..\\" + FBase.substr(3) + "\\Apps", ""},
+      {"a detour", FBase + "\\Program Files\\..\\Apps\\.\\Pelmora", FBase + "\\Apps\\Pelmora\\"},
+      {"a short name", std::string(shortName) + "\\Pelmora", longName + "\\Pelmora\\"},
+  };
+  for (const Case& c : cases) {
+    const SilentRun run = Run("/quiet \"/dir=" + c.given + "\"");
+    if (c.installed.empty()) {
+      EXPECT_EQ(run.ExitCode, 3) << c.name;
+      ExpectNothingInstalled();
+      EXPECT_FALSE(fs::exists(FBase + "\\Apps")) << c.name << ": a folder was made";
+      continue;
+    }
+    EXPECT_EQ(run.ExitCode, 0) << c.name;
+    EXPECT_TRUE(fs::exists(c.installed + "Pelmora.Exe")) << c.name;
+    EXPECT_EQ(UninstallEntryValue("UninstallString"), "\"" + c.installed + "Uninstall.Exe\"") << c.name;
+    EXPECT_NE(ReadFile(c.installed + "UnInstall.dat").find("<E" + c.installed + ">\r\n"), std::string::npos) << c.name;
+
+    StartedProcess uninstaller = StartProgram(c.installed + "Uninstall.Exe", "/quiet");
+    EXPECT_EQ(WaitForExit(uninstaller, 120000), 0) << c.name << ": the uninstaller does not remove the installation";
+    EndProcess(uninstaller);
+    EXPECT_TRUE(WaitUntil([&] { return !fs::exists(c.installed); }, kPatientMs)) << c.name;
+    ExpectNothingInstalled();
+  }
+}
+
 // A folder that "/dir=" asks for and that cannot be made, or that is the Windows folder or lies
 // in it, however it is written: the run is refused before anything is written, and nothing is
 // installed anywhere else instead.
