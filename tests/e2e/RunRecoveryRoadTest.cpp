@@ -304,7 +304,7 @@ class OlderInstallationTest : public RecoveryRoadTest {
     ASSERT_EQ(InstallSilently(FInstallDir), 0);
     std::ofstream(FInstallDir + "Pelmora.Exe", std::ios::binary | std::ios::app) << "an older version";
     std::ofstream(FInstallDir + "Uninstall.Exe", std::ios::binary | std::ios::app) << "an older version";
-    DeleteFileA((ShellFolder(CSIDL_PROGRAMS) + "\\Pelmora P2P\\Pelmora P2P Help.Lnk").c_str());
+    DeleteFileA((ShellFolder(CSIDL_PROGRAMS) + "\\Pelmora P2P\\Pelmora P2P Help.url").c_str());
     DeleteFileA((FBase + "\\install.log").c_str());
     FBefore = TakeSnapshot(Places());
   }

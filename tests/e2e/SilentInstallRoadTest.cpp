@@ -174,7 +174,7 @@ class SilentInstallRoadTest : public testing::Test {
     EXPECT_EQ(list.find("<TPelmora P2P.Lnk>") != std::string::npos, desktop) << list;
 
     const std::string menu = ShellFolder(CSIDL_PROGRAMS) + "\\Pelmora P2P\\";
-    for (const char* link : {"Pelmora P2P.Lnk", "Pelmora P2P On the Web.Lnk", "Pelmora P2P Help.Lnk",
+    for (const char* link : {"Pelmora P2P.Lnk", "Pelmora P2P On the Web.url", "Pelmora P2P Help.url",
                              "Pelmora P2P Uninstall.Lnk"})
       EXPECT_TRUE(fs::exists(menu + link)) << link;
     EXPECT_EQ(fs::exists(DesktopLink()), desktop);

@@ -145,7 +145,7 @@ TEST_F(InstallRunTest, PutsTheClientItsFilesLinksAndEntryInPlace) {
   EXPECT_EQ(UninstallEntryValue("DisplayName"), "Pelmora P2P");
   EXPECT_EQ(UninstallEntryValue("UninstallString"), "\"" + install + "Uninstall.Exe\"");
   std::string menu = ShellFolder(CSIDL_PROGRAMS) + "\\Pelmora P2P\\";
-  for (const char* link : {"Pelmora P2P.Lnk", "Pelmora P2P On the Web.Lnk", "Pelmora P2P Help.Lnk",
+  for (const char* link : {"Pelmora P2P.Lnk", "Pelmora P2P On the Web.url", "Pelmora P2P Help.url",
                            "Pelmora P2P Uninstall.Lnk"})
     EXPECT_TRUE(fs::exists(menu + link)) << link;
   EXPECT_FALSE(fs::exists(ShellFolder(CSIDL_DESKTOPDIRECTORY) + "\\Pelmora P2P.Lnk"));
@@ -224,7 +224,7 @@ TEST_F(InstallRunTest, ShortcutsThatCannotBeSavedArePassedOverOneByOne) {
   EXPECT_EQ(Lines(ReadFile(install + "UnInstall.dat")).size(), 18u);
   // The log names each shortcut that was passed over.
   const std::string text = ReadFile(log);
-  for (const char* link : {"Pelmora P2P.Lnk (", "Pelmora P2P On the Web.Lnk (", "Pelmora P2P Help.Lnk (",
+  for (const char* link : {"Pelmora P2P.Lnk (", "Pelmora P2P On the Web.url (", "Pelmora P2P Help.url (",
                            "Pelmora P2P Uninstall.Lnk ("})
     EXPECT_NE(text.find(menu + "\\" + link + "Cannot create file"), std::string::npos) << link << "\n" << text;
   EXPECT_NE(text.find("Step \"Shortcuts\" done"), std::string::npos) << text;
