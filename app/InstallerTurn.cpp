@@ -47,10 +47,5 @@ bool TakeInstallerTurn(bool quiet, int* exitCode) {
 }
 
 void NoteCutOffRun(TInstallLog& log) {
-  const TCutOffRun& cutOff = CutOff();
-  if (!cutOff.Found) return;
-  log.Note("An earlier " + (cutOff.Kind.empty() ? std::string("run") : cutOff.Kind) + " was cut off in the step \"" +
-           cutOff.Step + "\"" + (cutOff.InstallDir.empty() ? "" : " in " + cutOff.InstallDir) + ": " +
-           std::to_string(cutOff.Undone) + " changes undone" +
-           (cutOff.Failures.empty() ? "" : "; " + FailuresText(cutOff)));
+  if (CutOff().Found) log.Note(CutOffRunNote(CutOff()));
 }

@@ -203,3 +203,11 @@ TCutOffRun FinishCutOffRun(const std::string& runningProgram) {
   }
   return cutOff;
 }
+
+std::string CutOffRunNote(const TCutOffRun& cutOff) {
+  std::string failures;
+  for (const std::string& failure : cutOff.Failures) failures += (failures.empty() ? "" : " ") + failure;
+  return "An earlier " + (cutOff.Kind.empty() ? std::string("run") : cutOff.Kind) + " was cut off in the step \"" +
+         cutOff.Step + "\"" + (cutOff.InstallDir.empty() ? "" : " in " + cutOff.InstallDir) + ": " +
+         std::to_string(cutOff.Undone) + " changes undone" + (failures.empty() ? "" : "; " + failures);
+}

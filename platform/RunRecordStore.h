@@ -52,3 +52,7 @@ struct TCutOffRun {
 // program when the run may have written it (the uninstaller, which removes itself afterwards):
 // it is left where it is, and an earlier one kept aside goes instead of coming back.
 TCutOffRun FinishCutOffRun(const std::string& runningProgram = "");
+
+// The logs' line on a cut-off run that the start found and undid (the installer's and the
+// uninstaller's): the run, its step and folder, the changes undone and those that could not be.
+std::string CutOffRunNote(const TCutOffRun& cutOff);

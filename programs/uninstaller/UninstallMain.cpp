@@ -164,6 +164,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // finished off first, with this program, which goes in the end anyway, left in place.
   if (!AcquireInstallerLock()) return refuse(kInstallerBusyMessage, kInstallerRunning);
   const TCutOffRun cutOff = FinishCutOffRun(ownPath);
+  if (cutOff.Found) log.Note(CutOffRunNote(cutOff));
 
   TRemovalList list;
   std::string text;

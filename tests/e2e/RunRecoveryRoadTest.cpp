@@ -147,8 +147,8 @@ class RecoveryRoadTest : public testing::Test {
   }
 
   // Removes the installation with its uninstaller, quietly, and waits until its own file is gone.
-  void Uninstall(const std::string& installDir) {
-    ASSERT_EQ(RunToEnd(installDir + "Uninstall.Exe", "/quiet"), 0);
+  void Uninstall(const std::string& installDir, const std::string& more = "") {
+    ASSERT_EQ(RunToEnd(installDir + "Uninstall.Exe", "/quiet" + more), 0);
     EXPECT_TRUE(WaitUntil([&] { return !fs::exists(installDir); }, kPatientMs)) << installDir << " stays";
   }
 
@@ -310,8 +310,8 @@ class OlderInstallationTest : public RecoveryRoadTest {
   }
 
   // After the installation is removed, nothing of it is left: as before it was installed.
-  void ExpectTheUninstallLeavesNothing() {
-    ASSERT_NO_FATAL_FAILURE(Uninstall(FInstallDir));
+  void ExpectTheUninstallLeavesNothing(const std::string& more = "") {
+    ASSERT_NO_FATAL_FAILURE(Uninstall(FInstallDir, more));
     Snapshot after = TakeSnapshot(Places());
     for (auto entry = after.Entries.begin(); entry != after.Entries.end();)
       entry = entry->first == FBase || entry->first.rfind(FBase + "\\Patched", 0) == 0 ? after.Entries.erase(entry) : std::next(entry);
@@ -371,8 +371,17 @@ TEST_F(OlderInstallationTest, TheUninstallerFinishesACutOffUpgradeOffFirst) {
   // By then the new uninstaller is in place, and the earlier one kept aside.
   ASSERT_TRUE(WaitUntil([&] { return RecordedStep() == "Shortcuts"; }, 60000));
   Kill(FFirst);
-  ExpectTheUninstallLeavesNothing();
+  char temp[MAX_PATH] = "";
+  GetTempPathA(MAX_PATH, temp);
+  const std::string log = std::string(temp) + "pelmora-recovery-uninstall-" + std::to_string(GetCurrentProcessId()) + ".log";
+  DeleteFileA(log.c_str());
+  ExpectTheUninstallLeavesNothing(" \"/log=" + log + "\"");
   EXPECT_EQ(RecordedStep(), "");
+  const std::string text = ReadFile(log);
+  EXPECT_NE(text.find("An earlier upgrade was cut off in the step \"Shortcuts\" in " + FInstallDir + ": "),
+            std::string::npos)
+      << "the uninstaller's log does not tell the undo\n" << text;
+  DeleteFileA(log.c_str());
 }
 
 // ---- Unattended upgrades that fail --------------------------------------------------------
