@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/FolderName.h"
 #include "datafile/DataFileReader.h"
 #include "tests/common/PlantedLinks.h"
 #include "tests/common/SystemState.h"
@@ -491,7 +492,10 @@ TEST_F(SilentInstallRoadTest, AFolderThatCannotBeMadeOrLiesInTheWindowsFolderIsR
       if (!before.count(log)) logs.push_back(log);
     ASSERT_EQ(logs.size(), 1u) << c.name;
     const std::string log = LogOnceEnded(logs.front(), 3);
-    EXPECT_NE(log.find("Installation refused: the installation folder " + c.folder + "\\ " + c.why), std::string::npos)
+    // The folder as it was taken: a detour is resolved first.
+    EXPECT_NE(log.find("Installation refused: the installation folder " + CanonicalFolder(c.folder).value_or(c.folder) +
+                       " " + c.why),
+              std::string::npos)
         << c.name << "\n" << log;
   }
   EXPECT_EQ(ReadFile(file), "not a folder");
