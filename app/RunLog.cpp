@@ -4,7 +4,6 @@
 
 #include "app/Appl_Globals.h"
 #include "core/FolderName.h"
-#include "platform/LogFile.h"
 
 namespace {
 
@@ -33,7 +32,7 @@ std::string OpenNewRunLog() {
   return LogFile().OpenNew(folder, "Install_Pelmora");
 }
 
-void OpenRunLog(const std::string& path) { LogFile().Open(path); }
+TLogOpened OpenRunLog(const std::string& path) { return LogFile().Open(path); }
 
 TInstallLog& RunLog() {
   static TInstallLog log([](const std::string& line) { LogFile().Write(line); },

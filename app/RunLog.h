@@ -7,22 +7,24 @@
 // An elevated installer shares the user's temporary folder with every program the user runs, so
 // the log is never written through a link that someone else may have planted: the silent
 // installation's own log is a new file under a name that nobody can know before, and a log named
-// on the command line is written only into a new file or a plain file of the user's own.
+// on the command line is written only into a new file or an earlier log of the user's own.
 
 #include <string>
 
 #include "engine/ClientProcess.h"
 #include "engine/InstallLog.h"
+#include "platform/LogFile.h"
 
 // Opens the silent installation's log: a new file in the user's temporary folder,
 // "Install_Pelmora-<date>-<time>-<random>.log". Returns its path; empty when none could be
 // made, and the lines then go nowhere.
 std::string OpenNewRunLog();
 
-// Opens the log at path (a "/log=" switch): a new file, or the existing file created anew when
-// it is a plain file of this user's own. A link, a file with more than one name or another
-// owner's file standing there is left as it is, and the lines go nowhere.
-void OpenRunLog(const std::string& path);
+// Opens the log at path (a "/log=" switch): a new file, or an earlier log of the product's that
+// is a plain file of this user's own, to which the lines are added. Anything else standing there
+// (a file of other content, a link, a file with a second name, another owner's file) is left as
+// it is, and the lines go nowhere.
+TLogOpened OpenRunLog(const std::string& path);
 // Closes the log; its lines go nowhere again until it is opened anew.
 void CloseRunLog();
 

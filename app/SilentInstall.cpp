@@ -136,14 +136,18 @@ int UpgradeSilently(const TSilentOptions& options, const TRegisteredInstallation
 }  // namespace
 
 int RunSilentInstallation(const TSilentOptions& options, const std::string& commandLine) {
-  if (options.LogFile.empty())
-    OpenNewRunLog();
-  else
-    OpenRunLog(options.LogFile);
+  // A file named by "/log=" that is no log of the product's stays as it was; the refusal goes
+  // to a log of the run's own.
+  const bool logRefused = !options.LogFile.empty() && OpenRunLog(options.LogFile) == TLogOpened::NotALog;
+  if (options.LogFile.empty() || logRefused) OpenNewRunLog();
   TInstallLog& log = RunLog();
   log.Started("silent", commandLine);
   NoteCutOffRun(log);
   NoteInstallScope(log);
+  if (logRefused)
+    return Refuse("the log file " + options.LogFile +
+                      " is not a log of Pelmora P2P, or a link stands there; it was left as it was",
+                  kExitBadSwitch);
   if (options.Refusal != TSilentRefusal::None)
     return Refuse(RefusalText(options), ExitCodeOf(options.Refusal));
   if (const TRegisteredInstallation installed = InstalledCopy(); installed.Found)
@@ -163,6 +167,13 @@ int RunSilentInstallation(const TSilentOptions& options, const std::string& comm
     // and never another one in its stead. Its making is tried now and undone: the run makes it,
     // and removes it again when the run fails.
     if (!options.InstallDir.empty()) {
+      // Under the name the uninstaller will find it by: short names of existing folders made long.
+      InstallDir = LongFolderName(InstallDir);
+      ClientDataDir = InstallDir;
+      if (!AcceptedFolder(InstallDir, kMaxInstallDirLength))
+        return Refuse("invalid installation folder \"" + options.InstallDir + "\": its long name " + InstallDir +
+                          " is too long",
+                      kExitInvalidInstallDir);
       if (IsInWindowsFolder(InstallDir))
         return Refuse("the installation folder " + InstallDir + " is the Windows folder or lies in it",
                       kExitInvalidInstallDir);
@@ -172,7 +183,12 @@ int RunSilentInstallation(const TSilentOptions& options, const std::string& comm
     }
     if (FileExists(InstallDir + "Pelmora.exe"))
       return Refuse("Pelmora P2P is installed in " + InstallDir + " already", kExitAlreadyInstalled);
-    DownloadDir = options.DownloadDir.empty() ? WithBackslash(ProposedDownloadDir(InstallDir)) : options.DownloadDir;
+    DownloadDir = options.DownloadDir.empty() ? WithBackslash(ProposedDownloadDir(InstallDir))
+                                              : LongFolderName(options.DownloadDir);
+    if (!AcceptedFolder(DownloadDir, kMaxDownloadDirLength))
+      return Refuse("invalid download folder \"" + options.DownloadDir + "\": its long name " + DownloadDir +
+                        " is too long",
+                    kExitInvalidDownloadDir);
     ConnectionKind = options.ConnectionKind;
     CreateDesktopShortcut = options.DesktopShortcut;
   } catch (const std::exception& failure) {

@@ -1,6 +1,7 @@
 #include "core/FolderName.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/Text.h"
 
@@ -20,11 +21,31 @@ bool IsValidFolderName(const std::string& text) {
                       [](char c) { return kForbidden.find(c) != std::string::npos; });
 }
 
+std::optional<std::string> CanonicalFolder(const std::string& text) {
+  if (!IsValidFolderName(text)) return std::nullopt;
+  std::vector<std::string> steps;
+  for (std::size_t start = 3; start < text.size();) {
+    const std::size_t end = std::min(text.find('\\', start), text.size());
+    const std::string step = text.substr(start, end - start);
+    start = end + 1;
+    if (step == ".") continue;
+    if (step == "..") {
+      if (steps.empty()) return std::nullopt;
+      steps.pop_back();
+      continue;
+    }
+    if (step.back() == '.' || step.back() == ' ') return std::nullopt;
+    steps.push_back(step);
+  }
+  if (steps.empty()) return std::nullopt;
+  std::string folder = text.substr(0, 3);
+  for (const std::string& step : steps) folder += step + '\\';
+  return folder;
+}
+
 std::optional<std::string> AcceptedFolder(const std::string& value, std::size_t maxLength) {
-  std::string folder = Trim(value);
-  if (!IsValidFolderName(folder) || folder.size() < 4) return std::nullopt;
-  folder = WithBackslash(folder);
-  if (folder.size() > maxLength) return std::nullopt;
+  std::optional<std::string> folder = CanonicalFolder(Trim(value));
+  if (!folder || folder->size() > maxLength) return std::nullopt;
   return folder;
 }
 

@@ -31,9 +31,17 @@ std::string WithBackslash(std::string_view folder);
 // no doubled backslash, none of " * / : < > ? after the drive.
 bool IsValidFolderName(const std::string& text);
 
-// The folder as the folder pages accept it: trimmed, a full path that IsValidFolderName takes,
-// no drive's root, "\" appended, at most maxLength characters long with it; nothing when
-// refused.
+// The folder that a name IsValidFolderName takes stands for, in the one form the system gives
+// it, ending with "\": "." steps dropped and ".." steps taken back ("C:\Program Files\..\Apps"
+// is "C:\Apps\"). Nothing for a name that the system would silently make another one (a
+// component that ends with a dot or a blank: "C:\Apps.\Pelmora", "C:\Apps\Pelmora. . ."), a
+// ".." above the drive's root, and a drive's root itself: an installation must be found and
+// removed under the very name it was made with. Short (8.3) names need the disk: the Windows
+// layer gives an existing folder its long name.
+std::optional<std::string> CanonicalFolder(const std::string& text);
+
+// The folder as the folder pages accept it: trimmed, CanonicalFolder of it, at most maxLength
+// characters long with its final "\"; nothing when refused.
 std::optional<std::string> AcceptedFolder(const std::string& value, std::size_t maxLength);
 
 // The folder part of path, whose last component is always taken as a file name (up to the

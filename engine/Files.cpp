@@ -60,6 +60,24 @@ std::string WhereFolderIs(const std::string& folder) {
 
 }  // namespace
 
+std::string LongFolderName(const std::string& folder) {
+  std::string path = folder, rest;
+  while (!path.empty() && path.back() == '\\') path.pop_back();
+  for (;;) {
+    char buffer[MAX_PATH];
+    const DWORD length = GetLongPathNameA((path.size() == 2 ? path + "\\" : path).c_str(), buffer, MAX_PATH);
+    if (length > 0 && length < MAX_PATH) {
+      std::string found(buffer, length);
+      while (!found.empty() && found.back() == '\\') found.pop_back();
+      return WithBackslash(found + rest);
+    }
+    const std::size_t slash = path.find_last_of('\\');
+    if (slash == std::string::npos || slash < 2) return folder;
+    rest = path.substr(slash) + rest;
+    path.resize(slash);
+  }
+}
+
 bool IsInWindowsFolder(const std::string& folder) {
   char windows[MAX_PATH];
   const UINT length = GetWindowsDirectoryA(windows, MAX_PATH);

@@ -13,6 +13,11 @@ bool IsOnFixedDisk(const std::string& path);
 // Creates every missing folder of the path; false when one of them cannot be made.
 bool ForceFolders(const std::string& folder);
 
+// The folder (ending with "\") with each of its folders that exists under its long name
+// ("C:\PROGRA~1\Pelmora\" is "C:\Program Files\Pelmora\"): the one name under which an
+// installation is found and removed again. The steps that do not exist yet stay as they are.
+std::string LongFolderName(const std::string& folder);
+
 // Whether the folder is the Windows folder or lies in it, however it is written: short names,
 // "." and ".." steps and links on the way count as the system resolves them.
 bool IsInWindowsFolder(const std::string& folder);

@@ -12,8 +12,9 @@
 std::string CreateLinkOrPassOver(const TLinkSpec& link, TRunActions& actions, TRunContext& context);
 
 // The start-menu folder of the product (made when missing, recorded for the undo) and its four
-// shortcuts, when the system can tell where the programs folder is. Returns the shortcuts that
-// were passed over, as CreateLinkOrPassOver does.
+// shortcuts, when the system can tell where the programs folder is; the web shell links of an
+// earlier installation there go (FormerWebLinks). Returns the shortcuts that were passed over,
+// as CreateLinkOrPassOver does, and the earlier ones that could not be removed.
 std::string CreateStartMenuLinks(const std::string& installDir, TShortcutRun run, TRunActions& actions,
                                  TRunContext& context);
 

@@ -88,7 +88,12 @@ void CreateLink(const std::string& target, const std::string& linkFile,
 }
 
 void CreateLink(const TLinkSpec& link) {
-  CreateLink(link.Target, link.File, link.Description, "", link.IconIndex);
+  if (!IsInternetShortcut(link)) return CreateLink(link.Target, link.File, link.Description, "", link.IconIndex);
+  try {
+    WriteWholeFile(link.File, InternetShortcutText(link.Target));
+  } catch (const EInOutError& failure) {
+    throw EFCreateError(link.File, SystemErrorText(static_cast<unsigned long>(failure.ErrorCode)), failure.ErrorCode);
+  }
 }
 
 namespace {

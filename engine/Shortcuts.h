@@ -31,11 +31,22 @@ enum class TShortcutRun { Installation, Upgrade };
 // The start menu's folder of the product in the programs folder (without a final "\").
 std::string StartMenuFolder(const std::string& programsFolder);
 // The shortcuts in it to the client, the product page, the help page and the uninstaller of
-// installDir (ending in "\"), in that order.
+// installDir (ending in "\"), in that order. The two to web pages are internet shortcuts
+// (".url"): a shell link's target is a file, and the system makes a web address a path below
+// the current folder.
 std::vector<TLinkSpec> StartMenuLinks(const std::string& installDir, TShortcutRun run,
                                       const std::string& programsFolder);
 // The shortcut to the client on the desktop.
 TLinkSpec DesktopLink(const std::string& installDir, const std::string& desktopFolder);
+// The shell links to the web pages that earlier installations made in the start menu's folder,
+// where the internet shortcuts stand now.
+std::vector<std::string> FormerWebLinks(const std::string& programsFolder);
+
+// Whether the shortcut is an internet shortcut (its file ends with ".url"), whose target is a
+// web address; the others are shell links.
+bool IsInternetShortcut(const TLinkSpec& link);
+// An internet shortcut file's text: its section and the address, each line ended by CR LF.
+std::string InternetShortcutText(const std::string& url);
 
 // Writes one shortcut file of the shell link object's making, with empty arguments, whole or
 // not at all, and tells the shell of it. Needs COM on the calling thread; raises an Exception
@@ -43,6 +54,8 @@ TLinkSpec DesktopLink(const std::string& installDir, const std::string& desktopF
 // written.
 void CreateLink(const std::string& target, const std::string& linkFile,
                 const std::string& description, const std::string& arguments, int iconIndex);
+// Writes the shortcut: an internet shortcut whole (EFCreateError when it cannot be), any other
+// through the shell link object as above.
 void CreateLink(const TLinkSpec& link);
 
 // Writes the uninstall entry of the installation in installDir (ending in "\"), installed

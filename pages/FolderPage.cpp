@@ -98,13 +98,16 @@ std::string TFolderPage::TrimmedEntry() const {
   return text;
 }
 
-bool TFolderPage::CheckFolderName(const std::string& text, std::size_t maxLength) const {
-  if (!IsValidFolderName(text) || text.size() < 4) {
+std::optional<std::string> TFolderPage::AcceptedEntry(const std::string& text, std::size_t maxLength) const {
+  if (!CanonicalFolder(text)) {
     ShowMessage(kInvalidFolderMessage);
-    return false;
+    return std::nullopt;
   }
-  if (AcceptedFolder(text, maxLength)) return true;
-  ShowMessage("Invalid folder.\rThe foldername you choose is too long; it can have at most " +
-              std::to_string(maxLength - 1) + " characters.");
-  return false;
+  const std::optional<std::string> folder = AcceptedFolder(LongFolderName(*CanonicalFolder(text)), maxLength);
+  if (!folder)
+    ShowMessage("Invalid folder.\rThe foldername you choose is too long; it can have at most " +
+                std::to_string(maxLength - 1) + " characters.");
+  else if (*folder != WithBackslash(text))
+    Edit1->SetCaption(*folder);
+  return folder;
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -36,9 +37,11 @@ class TFolderPage : public TFramePanel {
   void Loaded() override;
   // Trims the entry and puts it back into the edit box.
   std::string TrimmedEntry() const;
-  // False, with the invalid-folder message shown, for a name the pages refuse (a drive root
-  // among them) or one longer than maxLength with its final "\".
-  bool CheckFolderName(const std::string& text, std::size_t maxLength) const;
+  // The folder that the entry stands for, in its one form (core/FolderName.h CanonicalFolder,
+  // an existing folder's short names made long), ending with "\"; put into the edit box when it
+  // reads otherwise. Nothing, with the invalid-folder message shown, for a name the pages refuse
+  // (a drive root among them) or one longer than maxLength with its final "\".
+  std::optional<std::string> AcceptedEntry(const std::string& text, std::size_t maxLength) const;
 
   TEdit* Edit1 = nullptr;
 

@@ -57,8 +57,9 @@ void TPnlInstallChooseDir::Edit1Exit() {
 
 void TPnlInstallChooseDir::btnNextClick() {
   InstallDir = TrimmedEntry();
-  if (!CheckFolderName(InstallDir, kMaxInstallDirLength)) return;
-  InstallDir = WithBackslash(InstallDir);
+  const std::optional<std::string> folder = AcceptedEntry(InstallDir, kMaxInstallDirLength);
+  if (!folder) return;
+  InstallDir = *folder;
   ClientDataDir = InstallDir;
   if (FileExists(InstallDir + "Pelmora.exe")) {
     ShowMessage("Cannot install Pelmora P2P in " + InstallDir + "\rbecause it already exists in this folder.\r"

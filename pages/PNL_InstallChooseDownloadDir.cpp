@@ -39,10 +39,10 @@ std::string TPNLInstallChooseDownloadDir::TextForSelection(const std::string& se
 }
 
 void TPNLInstallChooseDownloadDir::btnNextClick() {
-  const std::string text = TrimmedEntry();
-  if (!CheckFolderName(text, kMaxDownloadDirLength)) return;
-  DownloadDir = WithBackslash(text);
-  if (DownloadDir != text) Edit1->SetCaption(DownloadDir);
+  const std::optional<std::string> folder = AcceptedEntry(TrimmedEntry(), kMaxDownloadDirLength);
+  if (!folder) return;
+  DownloadDir = *folder;
+  Edit1->SetCaption(DownloadDir);
   GoTo(TPageId::InstallChooseConnection);
 }
 

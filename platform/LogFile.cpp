@@ -5,6 +5,7 @@
 #include <exception>
 #include <vector>
 
+#include "core/LogLine.h"
 #include "core/Text.h"
 #include "platform/Links.h"
 #include "platform/UnguessableName.h"
@@ -41,22 +42,37 @@ bool OwnedByThisUser(HANDLE file) {
   return own;
 }
 
-// The existing file at path, opened for writing when it is what its name says: a plain file of
-// this user's own with no other name, reached without a link. What a handle opened on a file
-// link reaches is told by its final path, which must lie in the folder the name is in.
+// The existing file at path, opened for reading and writing when it is what its name says: a
+// plain file of this user's own with no other name, reached without a link. What a handle opened
+// on a file link reaches is told by its final path, which must lie in the folder the name is in.
 HANDLE OpenOwnPlainFile(const std::string& path) {
   const std::size_t slash = path.find_last_of('\\');
   if (slash == std::string::npos) return INVALID_HANDLE_VALUE;
   const std::string folder = FinalPathOf(path.substr(0, slash + 1));
   if (folder.empty()) return INVALID_HANDLE_VALUE;
-  const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE | READ_CONTROL, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE | READ_CONTROL, FILE_SHARE_READ,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (file == INVALID_HANDLE_VALUE) return file;
   BY_HANDLE_FILE_INFORMATION information{};
   if (GetFileInformationByHandle(file, &information) &&
       !(information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) &&
       information.nNumberOfLinks == 1 && SamePath(FinalPath(file), folder + path.substr(slash)) &&
       OwnedByThisUser(file))
+    return file;
+  CloseHandle(file);
+  return INVALID_HANDLE_VALUE;
+}
+
+// The existing file at path, opened to add lines at its end when it is an earlier log of the
+// product's on the terms of OpenOwnPlainFile; a file of any other content keeps it.
+HANDLE OpenOwnLog(const std::string& path) {
+  const HANDLE file = OpenOwnPlainFile(path);
+  if (file == INVALID_HANDLE_VALUE) return file;
+  char head[256];
+  DWORD read = 0;
+  LARGE_INTEGER start{};
+  if (ReadFile(file, head, sizeof head, &read, nullptr) && IsProductLog(std::string_view(head, read)) &&
+      SetFilePointerEx(file, start, nullptr, FILE_END))
     return file;
   CloseHandle(file);
   return INVALID_HANDLE_VALUE;
@@ -105,33 +121,24 @@ std::string TLogFile::OpenNew(const std::string& folder, const std::string& pref
   return Take(CreateNewLog(path), path) ? path : std::string();
 }
 
-bool TLogFile::Open(const std::string& path) {
+TLogOpened TLogFile::Open(const std::string& path) {
   Close();
   const std::string full = FullPath(path);
-  if (full.empty()) return false;
+  if (full.empty()) return TLogOpened::Unwritable;
   HANDLE file = CreateNewLog(full);
-  if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) {
-    file = OpenOwnPlainFile(full);
-    // Created anew: the old lines go.
-    if (file != INVALID_HANDLE_VALUE && !SetEndOfFile(file)) {
-      CloseHandle(file);
-      file = INVALID_HANDLE_VALUE;
-    }
+  // Something stands at the name, a link to nothing included.
+  const DWORD error = GetLastError();
+  if (file == INVALID_HANDLE_VALUE && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)) {
+    file = OpenOwnLog(full);
+    if (file == INVALID_HANDLE_VALUE) return TLogOpened::NotALog;
   }
-  return Take(file, full);
+  return Take(file, full) ? TLogOpened::Opened : TLogOpened::Unwritable;
 }
 
 bool TLogFile::OpenToAppend(const std::string& path) {
   Close();
   const std::string full = FullPath(path);
-  if (full.empty()) return false;
-  HANDLE file = OpenOwnPlainFile(full);
-  LARGE_INTEGER start{};
-  if (file != INVALID_HANDLE_VALUE && !SetFilePointerEx(file, start, nullptr, FILE_END)) {
-    CloseHandle(file);
-    file = INVALID_HANDLE_VALUE;
-  }
-  return Take(file, full);
+  return !full.empty() && Take(OpenOwnLog(full), full);
 }
 
 void TLogFile::Write(const std::string& line) {

@@ -2,15 +2,26 @@
 // The file of a program's step log (lines: core/LogLine.h). A log goes where others may have
 // planted a link first (the temporary folder that an elevated program shares with every
 // program the user runs, a name given on the command line), so it is never written through a
-// link: it is a new file, or a plain file of the user's own with no other name, reached
-// without a link. Writing it never makes the program fail: a log that cannot be opened or
-// written is left out, and its lines go nowhere.
+// link: it is a new file, or an earlier log of the product's (core/LogLine.h IsProductLog) that
+// is a plain file of the user's own with no other name, reached without a link, to which lines
+// are added. Writing it never makes the program fail: a log that cannot be opened or written is
+// left out, and its lines go nowhere.
 
 #include <windows.h>
 
 #include <string>
 
 #include "core/LogLine.h"
+
+// How opening a log at a given name went.
+enum class TLogOpened {
+  Opened,
+  // Something that is no log of the product's stands at the name: a file of other content, a
+  // link, a file with a second name, another owner's file. It was left as it was.
+  NotALog,
+  // No file could be made there (no such folder, no right to it).
+  Unwritable,
+};
 
 class TLogFile {
  public:
@@ -22,11 +33,10 @@ class TLogFile {
   // Opens a new file "<prefix>-<date>-<time>-<random>.log" in the folder (ending with "\"),
   // under a name that nobody can know before. Returns its path; empty when none could be made.
   std::string OpenNew(const std::string& folder, const std::string& prefix);
-  // Opens the log at path (a "/log=" switch): a new file, or the existing file created anew when
-  // it is a plain file of this user's own. A link, a file with more than one name or another
-  // owner's file standing there is left as it is; false then.
-  bool Open(const std::string& path);
-  // Opens an existing log to add lines at its end, on the same terms as Open.
+  // Opens the log at path (a "/log=" switch): a new file, or an earlier log of the product's,
+  // whose lines stay, to add lines at its end.
+  TLogOpened Open(const std::string& path);
+  // Opens an earlier log to add lines at its end, on the same terms as Open; never a new one.
   bool OpenToAppend(const std::string& path);
   void Close();
   bool IsOpen() const { return FFile != INVALID_HANDLE_VALUE; }

@@ -7,6 +7,9 @@
 // that installer with "/autoupdate <its own folder>" and ends a moment later; "/endafter <N>"
 // in front makes that moment N seconds (a client that takes its time to close its connections),
 // "/endafter never" a client that does not end at all.
+// It runs from the installation folder, where a user may have left libraries named like system
+// ones, so it looks for libraries in the system folder only, as the installer does
+// (platform/SystemLibrary.h).
 
 #include <windows.h>
 #include <shlobj.h>
@@ -18,6 +21,7 @@
 #include "datafile/DataFileReader.h"
 #include "platform/FileBytes.h"
 #include "platform/ShellFolders.h"
+#include "platform/SystemLibrary.h"
 
 namespace {
 
@@ -120,6 +124,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR rawCommandLine, int show) {
+  RestrictDllSearchToSystemFolder();
   std::string commandLine = rawCommandLine;
   const std::optional<UINT> endDelayMs = EndDelayMs(commandLine);
   char ownPath[MAX_PATH];

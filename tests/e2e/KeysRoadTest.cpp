@@ -194,7 +194,7 @@ TEST_F(KeysRoadTest, TheUpgradeWithTheKeyboardAlone) {
 
   ASSERT_TRUE(Reach("Upgrade of Pelmora P2P ready", "85-keys-upgraded", 60000));
   EXPECT_TRUE(ReadFile(installDir + "Pelmora.Exe") == BuiltClient()) << "the client is not the new program";
-  EXPECT_TRUE(fs::exists(ShellFolder(CSIDL_PROGRAMS) + "\\Pelmora P2P\\Pelmora P2P Help.Lnk"));
+  EXPECT_TRUE(fs::exists(ShellFolder(CSIDL_PROGRAMS) + "\\Pelmora P2P\\Pelmora P2P Help.url"));
   ExpectFocusOn("Start Pelmora P2P", ROLE_SYSTEM_PUSHBUTTON);
   Keys("shift+Tab");
   ExpectFocusOn("Exit", ROLE_SYSTEM_PUSHBUTTON);

@@ -4,8 +4,8 @@
 // Wine is told to search for them as Windows does (the program's folder first,
 // WINEDLLOVERRIDES "n,b"); the installer runs to its error page, which uses them all (the
 // pages' controls, the error picture, the failure report), and none of the planted ones is
-// loaded. The same libraries beside the installed uninstaller, which anyone who may write to
-// its folder could leave there, are never loaded either.
+// loaded. The same libraries beside the installed uninstaller and the installed client, which
+// anyone who may write to their folder could leave there, are never loaded either.
 #include <windows.h>
 #include <shlobj.h>
 #include <tlhelp32.h>
@@ -17,6 +17,7 @@
 #include <string>
 
 #include "tests/common/SystemState.h"
+#include "tests/driver/ClientWindow.h"
 #include "tests/driver/UiDriver.h"
 #include "tests/e2e/RoadTest.h"
 
@@ -26,8 +27,10 @@ using namespace road;
 using namespace system_state;
 
 const char* const kPlanted[] = {"msimg32", "wininet", "comctl32", "version", "shcore", "imm32", "zlib1"};
-// The libraries that the uninstaller's known system libraries use in turn.
-const char* const kPlantedBesideTheUninstaller[] = {"version", "shcore", "imm32", "zlib1"};
+// Wine searches for these as Windows does: the program's folder first.
+constexpr char kSearchLikeWindows[] = ";msimg32,wininet,comctl32,version,shcore,imm32,zlib1=n,b";
+// The libraries that the installed programs' known system libraries use in turn.
+const char* const kPlantedBesideInstalledPrograms[] = {"version", "shcore", "imm32", "zlib1"};
 
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -63,7 +66,6 @@ class PlantedLibraryRoadTest : public RoadTest {
     RoadTest::SetUp();
     SetEnvironmentVariableA("WINEDLLOVERRIDES", overrides);
   }
-  static constexpr char kSearchLikeWindows[] = ";msimg32,wininet,comctl32,version,shcore,imm32,zlib1=n,b";
   void TearDown() override {
     RoadTest::TearDown();
     std::error_code ignored;
@@ -97,39 +99,74 @@ TEST_F(PlantedLibraryRoadTest, LibrariesBesideTheInstallerAreNeverLoaded) {
   }
 }
 
-TEST_F(PlantedLibraryRoadTest, LibrariesBesideTheUninstallerAreNeverLoaded) {
-  EndProcess(FProcess);
-  const std::string installDir = FBase + "\\Installed\\";
+// Installs quietly into a folder of the test and plants the libraries beside its programs.
+std::string InstallWithPlantedLibraries(const std::string& installDir) {
   StartedProcess installer = StartProgram(BuildFolder() + "Install_Pelmora.exe", "/quiet \"/dir=" + installDir + "\"");
-  ASSERT_EQ(WaitForExit(installer, 120000), 0) << "the installation failed";
+  EXPECT_EQ(WaitForExit(installer, 120000), 0) << "the installation failed";
   EndProcess(installer);
-  for (const char* library : kPlantedBesideTheUninstaller)
-    ASSERT_TRUE(CopyFileA((BuildFolder() + "tests\\e2e\\pelmora_planted_library.dll").c_str(),
+  for (const char* library : kPlantedBesideInstalledPrograms)
+    EXPECT_TRUE(CopyFileA((BuildFolder() + "tests\\e2e\\pelmora_planted_library.dll").c_str(),
                           (installDir + library + ".dll").c_str(), FALSE));
+  return installDir;
+}
 
+// Starts an installed program as Wine searches like Windows: its own folder first.
+StartedProcess StartSearchingLikeWindows(const std::string& program) {
   char overrides[1024] = "";
   GetEnvironmentVariableA("WINEDLLOVERRIDES", overrides, sizeof overrides);
   SetEnvironmentVariableA("WINEDLLOVERRIDES", (std::string(overrides) + kSearchLikeWindows).c_str());
-  StartedProcess uninstaller = StartProgram(installDir + "Uninstall.Exe", "");
+  StartedProcess process = StartProgram(program, "");
   SetEnvironmentVariableA("WINEDLLOVERRIDES", overrides);
+  return process;
+}
+
+void ExpectNonePlantedLoaded(DWORD process, const std::string& folder, const std::string& program) {
+  for (const char* library : kPlantedBesideInstalledPrograms) {
+    EXPECT_TRUE(WaitUntil([&] { return !ModulePath(process, library).empty(); }, kPatientMs))
+        << library << " was never loaded, so " << program << " does not show where it comes from";
+    EXPECT_FALSE(std::filesystem::exists(folder + library + ".dll.loaded"))
+        << "the planted " << library << " ran in " << program;
+  }
+}
+
+void RemoveInstallation() {
+  std::error_code ignored;
+  std::filesystem::remove_all(ShellFolder(CSIDL_PROGRAMS) + "\\Pelmora P2P", ignored);
+  DeleteFileA((ShellFolder(CSIDL_DESKTOPDIRECTORY) + "\\Pelmora P2P.Lnk").c_str());
+  RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
+}
+
+TEST_F(PlantedLibraryRoadTest, LibrariesBesideTheUninstallerAreNeverLoaded) {
+  EndProcess(FProcess);
+  const std::string installDir = InstallWithPlantedLibraries(FBase + "\\Installed\\");
+  StartedProcess uninstaller = StartSearchingLikeWindows(installDir + "Uninstall.Exe");
   ASSERT_NE(uninstaller.Process, nullptr);
 
   // Asking its question, the uninstaller has them all in use.
   const ShownMessageBox question = WaitForMessageBox(uninstaller.Id, kPatientMs);
   EXPECT_TRUE(question) << "no question";
-  for (const char* library : kPlantedBesideTheUninstaller) {
-    EXPECT_TRUE(WaitUntil([&] { return !ModulePath(uninstaller.Id, library).empty(); }, kPatientMs))
-        << library << " was never loaded, so the uninstaller does not show where it comes from";
-    EXPECT_FALSE(std::filesystem::exists(installDir + library + ".dll.loaded")) << "the planted " << library << " ran";
-  }
+  ExpectNonePlantedLoaded(uninstaller.Id, installDir, "the uninstaller");
   if (question) AnswerMessageBox(question, IDNO, kPatientMs);
   EXPECT_EQ(WaitForExit(uninstaller, kPatientMs), 3);
   EndProcess(uninstaller);
+  RemoveInstallation();
+}
 
-  std::error_code ignored;
-  std::filesystem::remove_all(ShellFolder(CSIDL_PROGRAMS) + "\\Pelmora P2P", ignored);
-  DeleteFileA((ShellFolder(CSIDL_DESKTOPDIRECTORY) + "\\Pelmora P2P.Lnk").c_str());
-  RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
+TEST_F(PlantedLibraryRoadTest, LibrariesBesideTheClientAreNeverLoaded) {
+  EndProcess(FProcess);
+  const std::string installDir = InstallWithPlantedLibraries(FBase + "\\Installed\\");
+  StartedProcess client = StartSearchingLikeWindows(installDir + "Pelmora.Exe");
+  ASSERT_NE(client.Process, nullptr);
+
+  // Showing what it found in the data file, the client has them all in use.
+  EXPECT_TRUE(WaitUntil([&] { return static_cast<bool>(FindClientWindow(installDir + "Pelmora.Exe")); }, kPatientMs))
+      << "the client shows no window";
+  ExpectNonePlantedLoaded(client.Id, installDir, "the client");
+  if (const ClientWindow window = FindClientWindow(installDir + "Pelmora.Exe"))
+    PostMessageA(window.Window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForExit(client, kPatientMs), 0);
+  EndProcess(client);
+  RemoveInstallation();
 }
 
 }  // namespace

@@ -169,8 +169,8 @@ TEST_F(PlantedLinkRoadTest, TheLogTellsEachLineOfTheListWithItsResult) {
        [](const std::string& argument) { return "done: removed HKEY_LOCAL_MACHINE\\" + argument; }},
       {"the start-menu folder", holds("<S"),
        [&](const std::string&) {
-         return "done: removed " + FMenu + "\\Pelmora P2P.Lnk, " + FMenu + "\\Pelmora P2P On the Web.Lnk, " + FMenu +
-                "\\Pelmora P2P Help.Lnk, " + FMenu + "\\Pelmora P2P Uninstall.Lnk, " + FMenu + "\\";
+         return "done: removed " + FMenu + "\\Pelmora P2P.Lnk, " + FMenu + "\\Pelmora P2P On the Web.url, " + FMenu +
+                "\\Pelmora P2P Help.url, " + FMenu + "\\Pelmora P2P Uninstall.Lnk, " + FMenu + "\\";
        }},
       {"the desktop shortcut", holds("<T"), [&](const std::string&) { return "done: removed " + FDesktopLink; }},
   };

@@ -135,8 +135,8 @@ class RecoveryRoadTest : public testing::Test {
   }
 
   // Removes the installation with its uninstaller, quietly, and waits until its own file is gone.
-  void Uninstall(const std::string& installDir) {
-    ASSERT_EQ(RunToEnd(installDir + "Uninstall.Exe", "/quiet"), 0);
+  void Uninstall(const std::string& installDir, const std::string& more = "") {
+    ASSERT_EQ(RunToEnd(installDir + "Uninstall.Exe", "/quiet" + more), 0);
     EXPECT_TRUE(WaitUntil([&] { return !fs::exists(installDir); }, kPatientMs)) << installDir << " stays";
   }
 
@@ -442,14 +442,14 @@ class OlderInstallationTest : public RecoveryRoadTest {
     ASSERT_EQ(InstallSilently(FInstallDir), 0);
     std::ofstream(FInstallDir + "Pelmora.Exe", std::ios::binary | std::ios::app) << "an older version";
     std::ofstream(FInstallDir + "Uninstall.Exe", std::ios::binary | std::ios::app) << "an older version";
-    DeleteFileA((ShellFolder(CSIDL_PROGRAMS) + "\\Pelmora P2P\\Pelmora P2P Help.Lnk").c_str());
+    DeleteFileA((ShellFolder(CSIDL_PROGRAMS) + "\\Pelmora P2P\\Pelmora P2P Help.url").c_str());
     DeleteFileA((FBase + "\\install.log").c_str());
     FBefore = TakeSnapshot(Places());
   }
 
   // After the installation is removed, nothing of it is left: as before it was installed.
-  void ExpectTheUninstallLeavesNothing() {
-    ASSERT_NO_FATAL_FAILURE(Uninstall(FInstallDir));
+  void ExpectTheUninstallLeavesNothing(const std::string& more = "") {
+    ASSERT_NO_FATAL_FAILURE(Uninstall(FInstallDir, more));
     Snapshot after = TakeSnapshot(Places());
     for (auto entry = after.Entries.begin(); entry != after.Entries.end();)
       entry = entry->first == FBase || entry->first.rfind(FBase + "\\Patched", 0) == 0 ? after.Entries.erase(entry) : std::next(entry);
@@ -532,8 +532,17 @@ INSTANTIATE_TEST_SUITE_P(FivePoints, KilledUpgradeRoadTest, testing::ValuesIn(kU
 TEST_F(OlderInstallationTest, TheUninstallerFinishesACutOffUpgradeOffFirst) {
   // By then the new uninstaller is in place, and the earlier one kept aside.
   ASSERT_TRUE(StartUpgradeAndKillWhen([] { return RecordedStep() == "Shortcuts"; }));
-  ExpectTheUninstallLeavesNothing();
+  char temp[MAX_PATH] = "";
+  GetTempPathA(MAX_PATH, temp);
+  const std::string log = std::string(temp) + "pelmora-recovery-uninstall-" + std::to_string(GetCurrentProcessId()) + ".log";
+  DeleteFileA(log.c_str());
+  ExpectTheUninstallLeavesNothing(" \"/log=" + log + "\"");
   EXPECT_EQ(RecordedStep(), "");
+  const std::string text = ReadFile(log);
+  EXPECT_NE(text.find("An earlier upgrade was cut off in the step \"Shortcuts\" in " + FInstallDir + ": "),
+            std::string::npos)
+      << "the uninstaller's log does not tell the undo\n" << text;
+  DeleteFileA(log.c_str());
 }
 
 // The client of a cut-off upgrade updates itself: the unattended start waits for that client to

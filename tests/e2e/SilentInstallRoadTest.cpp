@@ -5,16 +5,17 @@
 #include <shlobj.h>
 #include <sddl.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <regex>
-#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/FolderName.h"
 #include "core/Text.h"
 #include "datafile/DataFileReader.h"
 #include "tests/common/PlantedLinks.h"
@@ -179,7 +180,7 @@ class SilentInstallRoadTest : public testing::Test {
     EXPECT_EQ(list.find("<TPelmora P2P.Lnk>") != std::string::npos, desktop) << list;
 
     const std::string menu = ShellFolder(CSIDL_PROGRAMS) + "\\Pelmora P2P\\";
-    for (const char* link : {"Pelmora P2P.Lnk", "Pelmora P2P On the Web.Lnk", "Pelmora P2P Help.Lnk",
+    for (const char* link : {"Pelmora P2P.Lnk", "Pelmora P2P On the Web.url", "Pelmora P2P Help.url",
                              "Pelmora P2P Uninstall.Lnk"})
       EXPECT_TRUE(fs::exists(menu + link)) << link;
     EXPECT_EQ(fs::exists(DesktopLink()), desktop);
@@ -291,42 +292,57 @@ TEST_F(SilentInstallRoadTest, TheOwnLogIsANewFileUnderANameNobodyCanKnowBefore) 
 }
 
 // What may stand at the name of a log that the command line asks for: a log is written only into
-// a new file or into a plain file of the user's own, which it replaces; anything else is left as
-// it is and the log is left out.
-TEST_F(SilentInstallRoadTest, ALogNamedOnTheCommandLineIsWrittenOnlyIntoANewFileOrTheUsersOwn) {
+// a new file or added to an earlier log of the product's that is a plain file of the user's own;
+// anything else (a file of the user's that is no log, a link, a second name, another user's
+// file) is left as it is, and the run is refused as for a bad switch, in a log of its own.
+TEST_F(SilentInstallRoadTest, ALogNamedOnTheCommandLineIsANewFileOrAnEarlierLogOfTheProducts) {
   const std::string victim = FBase + "\\other.txt", kOther = "another user's text\r\n";
+  const std::string kEarlierLog = "2026-12-10 17:30:01.123 Install Pelmora P2P 4.44 started (silent)\r\n"
+                                  "2026-12-10 17:30:01.125 an earlier run's line\r\n";
+  enum Outcome { New, Added, Refused };
   struct Case {
     const char* name;
     std::string log;
     std::function<bool(const std::string& log)> plant;
-    bool written;
+    Outcome outcome;
   };
   const auto writeVictim = [&] {
     std::ofstream(victim, std::ios::binary) << kOther;
     return true;
   };
+  const auto write = [](const std::string& text) {
+    return [text](const std::string& log) {
+      std::ofstream(log, std::ios::binary) << text;
+      return true;
+    };
+  };
   const Case cases[] = {
-      {"no file yet", FBase + "\\new.log", [](const std::string&) { return true; }, true},
-      {"the user's earlier log", FBase + "\\earlier.log",
-       [](const std::string& log) {
-         std::ofstream(log, std::ios::binary) << "an earlier run's line\r\n";
-         return true;
-       },
-       true},
+      {"no file yet", FBase + "\\new.log", [](const std::string&) { return true; }, New},
+      {"an empty file", FBase + "\\empty.log", write(""), New},
+      {"an earlier log of the product's", FBase + "\\earlier.log", write(kEarlierLog), Added},
+      {"the user's file of other text", FBase + "\\notes.txt", write("my notes\r\nline two\r\n"), Refused},
+      {"the user's file that starts like a log", FBase + "\\almost.log",
+       write("2026-12-10 17:30:01.123 Another program started\r\n"), Refused},
       {"a link to another file", FBase + "\\link.log",
-       [&](const std::string& log) { return writeVictim() && planted::PlantLink(log, victim); }, false},
+       [&](const std::string& log) { return writeVictim() && planted::PlantLink(log, victim); }, Refused},
+      {"a link to an earlier log of the product's", FBase + "\\loglink.log",
+       [&](const std::string& log) {
+         std::ofstream(victim, std::ios::binary) << kEarlierLog;
+         return planted::PlantLink(log, victim);
+       },
+       Refused},
       {"a link to no file", FBase + "\\dangling.log",
        [&](const std::string& log) { return planted::PlantLink(log, FBase + "\\made-through-a-link.txt"); },
-       false},
+       Refused},
       {"a second name of another file", FBase + "\\hard.log",
        [&](const std::string& log) { return writeVictim() && CreateHardLinkA(log.c_str(), victim.c_str(), nullptr); },
-       false},
+       Refused},
       {"another user's file", FBase + "\\foreign.log",
        [&](const std::string& log) {
-         std::ofstream(log, std::ios::binary) << kOther;
+         std::ofstream(log, std::ios::binary) << kEarlierLog;
          return planted::GiveToAnotherUser(log);
        },
-       false},
+       Refused},
   };
   for (const Case& c : cases) {
     if (!c.plant(c.log)) {
@@ -335,19 +351,32 @@ TEST_F(SilentInstallRoadTest, ALogNamedOnTheCommandLineIsWrittenOnlyIntoANewFile
       ADD_FAILURE() << c.name << ": could not be planted";
       continue;
     }
-    const std::string before = ReadFile(c.log);
-    EXPECT_EQ(Run("/quiet /connection=fibre \"/log=" + c.log + "\"").ExitCode, 6) << c.name;
-    if (c.written) {
+    const std::string before = ReadFile(c.log), victimBefore = ReadFile(victim);
+    const std::vector<std::string> ownLogsBefore = NewLogs();
+    EXPECT_EQ(Run("/quiet /connection=fibre \"/log=" + c.log + "\"").ExitCode, c.outcome == Refused ? 2 : 6) << c.name;
+    if (c.outcome != Refused) {
       const std::string log = LogOnceEnded(c.log, 6);
-      EXPECT_EQ(log.rfind("20", 0), 0u) << c.name << ": the log starts anew\n" << log;
-      EXPECT_NE(log.find("Installation refused: unknown connection kind"), std::string::npos) << c.name << log;
+      EXPECT_EQ(log.rfind(before, 0), 0u) << c.name << ": the earlier lines stay as they were\n" << log;
+      const std::string added = log.substr(before.size());
+      EXPECT_EQ(added.rfind("20", 0), 0u) << c.name << ": the run's lines follow\n" << log;
+      EXPECT_NE(added.find("Install Pelmora P2P 4.44 started (silent)"), std::string::npos) << c.name << log;
+      EXPECT_NE(added.find("Installation refused: unknown connection kind"), std::string::npos) << c.name << log;
+      EXPECT_EQ(NewLogs(), ownLogsBefore) << c.name << ": no log of its own where the command line names one";
     } else {
       EXPECT_EQ(ReadFile(c.log), before) << c.name;
-      EXPECT_EQ(ReadFile(victim), kOther) << c.name;
+      EXPECT_EQ(ReadFile(victim), victimBefore) << c.name;
       EXPECT_FALSE(fs::exists(FBase + "\\made-through-a-link.txt")) << c.name;
+      std::vector<std::string> ownLogs;
+      for (const std::string& own : NewLogs())
+        if (std::find(ownLogsBefore.begin(), ownLogsBefore.end(), own) == ownLogsBefore.end()) ownLogs.push_back(own);
+      EXPECT_EQ(ownLogs.size(), 1u) << c.name << ": the refusal is logged in a log of its own";
+      if (ownLogs.size() != 1) continue;
+      const std::string log = LogOnceEnded(ownLogs.front(), 2);
+      EXPECT_NE(log.find("Installation refused: the log file " + c.log + " is not a log of Pelmora P2P"),
+                std::string::npos)
+          << c.name << log;
     }
   }
-  EXPECT_EQ(NewLogs(), std::vector<std::string>{}) << "no log of its own where the command line names one";
   for (const Case& c : cases) EXPECT_TRUE(planted::RemoveLink(c.log)) << c.name;
 }
 
@@ -380,6 +409,50 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"UnknownConnectionKind", "/quiet /connection=fibre", 6, "unknown connection kind \"fibre\""},
                     RefusedCase{"UnknownSwitch", "/quiet /nodesktops", 2, "unknown, repeated or incomplete switch \"/nodesktops\""}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+// Folder names that the system rewrites: "/dir=" takes the folder under the one name the system
+// gives it (".." and "." steps and short names of existing folders resolved) or refuses it as
+// the installation folder page does (exit 3), never an installation that its uninstaller would
+// not remove, nor one made somewhere else.
+TEST_F(SilentInstallRoadTest, AFolderNameTheSystemRewritesIsTakenInItsOneFormOrRefused) {
+  const std::string longName = FBase + "\\A folder with a long name";
+  fs::create_directories(longName);
+  char shortName[MAX_PATH] = "";
+  ASSERT_GT(GetShortPathNameA(longName.c_str(), shortName, MAX_PATH), 0u);
+  ASSERT_NE(std::string(shortName), longName) << "the system gives the folder no short name";
+  struct Case {
+    const char* name;
+    std::string given;
+    std::string installed;  // empty: refused
+  };
+  const Case cases[] = {
+      {"a trailing dot", FBase + "\\Apps.\\Pelmora", ""},
+      {"trailing dots and blanks", FBase + "\\Apps\\Pelmora. . .", ""},
+      {"a trailing blank", FBase + "\\Apps \\Pelmora", ""},
+      {"a detour above the drive's root", FBase.substr(0, 3) + "..\\" + FBase.substr(3) + "\\Apps", ""},
+      {"a detour", FBase + "\\Program Files\\..\\Apps\\.\\Pelmora", FBase + "\\Apps\\Pelmora\\"},
+      {"a short name", std::string(shortName) + "\\Pelmora", longName + "\\Pelmora\\"},
+  };
+  for (const Case& c : cases) {
+    const SilentRun run = Run("/quiet \"/dir=" + c.given + "\"");
+    if (c.installed.empty()) {
+      EXPECT_EQ(run.ExitCode, 3) << c.name;
+      ExpectNothingInstalled();
+      EXPECT_FALSE(fs::exists(FBase + "\\Apps")) << c.name << ": a folder was made";
+      continue;
+    }
+    EXPECT_EQ(run.ExitCode, 0) << c.name;
+    EXPECT_TRUE(fs::exists(c.installed + "Pelmora.Exe")) << c.name;
+    EXPECT_EQ(UninstallEntryValue("UninstallString"), "\"" + c.installed + "Uninstall.Exe\"") << c.name;
+    EXPECT_NE(ReadFile(c.installed + "UnInstall.dat").find("<E" + c.installed + ">\r\n"), std::string::npos) << c.name;
+
+    StartedProcess uninstaller = StartProgram(c.installed + "Uninstall.Exe", "/quiet");
+    EXPECT_EQ(WaitForExit(uninstaller, 120000), 0) << c.name << ": the uninstaller does not remove the installation";
+    EndProcess(uninstaller);
+    EXPECT_TRUE(WaitUntil([&] { return !fs::exists(c.installed); }, kPatientMs)) << c.name;
+    ExpectNothingInstalled();
+  }
+}
 
 // A folder that "/dir=" asks for and that cannot be made, or that is the Windows folder or lies
 // in it, however it is written: the run is refused before anything is written, and nothing is
@@ -425,7 +498,10 @@ TEST_F(SilentInstallRoadTest, AFolderThatCannotBeMadeOrLiesInTheWindowsFolderIsR
       if (!before.count(log)) logs.push_back(log);
     ASSERT_EQ(logs.size(), 1u) << c.name;
     const std::string log = LogOnceEnded(logs.front(), 3);
-    EXPECT_NE(log.find("Installation refused: the installation folder " + c.folder + "\\ " + c.why), std::string::npos)
+    // The folder as it was taken: a detour is resolved first.
+    EXPECT_NE(log.find("Installation refused: the installation folder " + CanonicalFolder(c.folder).value_or(c.folder) +
+                       " " + c.why),
+              std::string::npos)
         << c.name << "\n" << log;
   }
   EXPECT_EQ(ReadFile(file), "not a folder");

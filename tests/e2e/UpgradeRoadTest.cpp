@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/RemovalList.h"
+#include "tests/common/InternetShortcut.h"
 #include "tests/common/SystemState.h"
 #include "tests/driver/ClientWindow.h"
 #include "tests/driver/UiDriver.h"
@@ -89,6 +90,24 @@ void EndProcessById(DWORD id) {
   CloseHandle(process);
 }
 
+// A shell link to a web address, as earlier installations made their web shortcuts.
+bool MakeEarlierWebLink(const std::string& file, const std::string& url) {
+  IShellLinkA* link = nullptr;
+  IPersistFile* persist = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                              reinterpret_cast<void**>(&link))))
+    return false;
+  bool saved = false;
+  if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist)))) {
+    link->SetPath(url.c_str());
+    const std::wstring wide(file.begin(), file.end());
+    saved = SUCCEEDED(persist->Save(wide.c_str(), FALSE));
+    persist->Release();
+  }
+  link->Release();
+  return saved;
+}
+
 void CleanInstallationPlaces(const std::string& base) {
   std::error_code ignored;
   fs::remove_all(base, ignored);
@@ -155,7 +174,7 @@ TEST_F(UpgradeRoadTest, UpgradesTheInstallationThatTheSearchFound) {
   ASSERT_TRUE(FDriver.Click("&Upgrade"));
   ASSERT_TRUE(Reach("Upgrade of Pelmora P2P ready", "65-upgraded", 60000));
   EXPECT_TRUE(ReadFile(installDir + "Pelmora.Exe") == BuiltClient()) << "the client is not the new program";
-  EXPECT_TRUE(fs::exists(ShellFolder(CSIDL_PROGRAMS) + "\\Pelmora P2P\\Pelmora P2P Help.Lnk"));
+  EXPECT_TRUE(fs::exists(ShellFolder(CSIDL_PROGRAMS) + "\\Pelmora P2P\\Pelmora P2P Help.url"));
   const std::vector<std::string> finishButtons{"&Exit", "&Start Pelmora P2P"};
   EXPECT_EQ(FDriver.WaitForButtonCaptions(finishButtons, kPatientMs), finishButtons);
   ASSERT_TRUE(FDriver.Click("&Start Pelmora P2P"));
@@ -366,6 +385,42 @@ TEST_F(UnattendedRoadTest, AStartThatWaitsInVainEndsWithItsExitCodeAndTheClientR
   EXPECT_TRUE(first.Click("&Exit"));
   EXPECT_EQ(WaitForExit(FWizard, kPatientMs), 0);
   EndProcess(FWizard);
+}
+
+// The web shortcuts are internet shortcuts, whose target the system reads as the address itself.
+// An earlier installation made them as shell links: the upgrade puts the new ones in their place,
+// and nothing is left of the earlier ones; the uninstaller removes the start menu's folder whole.
+TEST_F(UnattendedRoadTest, TheWebShortcutsBecomeInternetShortcutsInPlaceOfTheEarlierLinks) {
+  const std::string menu = ShellFolder(CSIDL_PROGRAMS) + "\\Pelmora P2P\\";
+  fs::create_directories(menu);
+  ASSERT_HRESULT_SUCCEEDED(CoInitialize(nullptr));
+  const char* const earlier[] = {"Pelmora P2P On the Web.Lnk", "Pelmora P2P Help.Lnk"};
+  ASSERT_TRUE(MakeEarlierWebLink(menu + earlier[0], "http://www.pelmora.example.com/p2p/"));
+  ASSERT_TRUE(MakeEarlierWebLink(menu + earlier[1], "http://www.pelmora.example.com/p2p/help/"));
+
+  FInstaller = StartProgram(BuildFolder() + "Install_Pelmora.exe", "/autoupdate " + FInstallDir);
+  ASSERT_NE(FInstaller.Process, nullptr);
+  EXPECT_EQ(Watch(FInstaller, 60000).ExitCode, 0);
+  for (const char* link : earlier) EXPECT_FALSE(fs::exists(menu + link)) << link << " stays";
+  EXPECT_EQ(InternetShortcutURL(menu + "Pelmora P2P On the Web.url"), "http://www.pelmora.example.com/p2p/");
+  EXPECT_EQ(InternetShortcutURL(menu + "Pelmora P2P Help.url"), "http://www.pelmora.example.com/p2p/help/");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(menu)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Pelmora P2P Help.url", "Pelmora P2P On the Web.url", "Pelmora P2P Uninstall.Lnk",
+                                             "Pelmora P2P.Lnk"}))
+      << "nothing is kept of the earlier links";
+
+  // The upgrade ends by starting the client, which must end before the uninstaller may run.
+  ClientWindow client;
+  EXPECT_TRUE(WaitUntil([&] { return static_cast<bool>(client = FindClientWindow(FBase + "\\")); }, kPatientMs));
+  if (client) EndProcessById(client.ProcessId);
+  ASSERT_TRUE(MakeEarlierWebLink(menu + earlier[0], "http://www.pelmora.example.com/p2p/"));
+  StartedProcess uninstaller = StartProgram(FInstallDir + "Uninstall.Exe", "/quiet");
+  EXPECT_EQ(WaitForExit(uninstaller, kPatientMs), 0);
+  EndProcess(uninstaller);
+  EXPECT_FALSE(fs::exists(menu)) << "the start menu's folder stays";
+  CoUninitialize();
 }
 
 TEST_F(UnattendedRoadTest, TheTitleBarIsDrawnWhileTheUpgradeRuns) {

@@ -52,6 +52,51 @@ TEST(FolderNameTest, AcceptsOnlyFullFolderPaths) {
   for (auto [text, valid] : cases) EXPECT_EQ(IsValidFolderName(text), valid) << "\"" << text << "\"";
 }
 
+// Names that the system would make another folder of: ".." and "." steps are taken as the system
+// takes them, a component ending in a dot or a blank (which the system drops) is refused, as
+// is the drive's root however it is reached.
+TEST(FolderNameTest, CanonicalFolderIsTheOneFormOrNone) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"C:\\Program Files\\Pelmora P2P", "C:\\Program Files\\Pelmora P2P\\"},
+      {"C:\\Program Files\\Pelmora P2P\\", "C:\\Program Files\\Pelmora P2P\\"},
+      {"C:\\Program Files\\..\\Apps\\Pelmora", "C:\\Apps\\Pelmora\\"},
+      {"C:\\Apps\\.\\Pelmora\\.", "C:\\Apps\\Pelmora\\"},
+      {"C:\\a\\b\\..\\..\\c", "C:\\c\\"},
+      {"C:\\a\\b\\..\\", "C:\\a\\"},
+      {"D:\\.hidden\\Pelmora", "D:\\.hidden\\Pelmora\\"},  // a dot in front is the name's own
+      {"C:\\Apps\\Pel.mora", "C:\\Apps\\Pel.mora\\"},
+      {"C:\\My Apps\\ Pelmora", "C:\\My Apps\\ Pelmora\\"},  // a blank in front stays too
+      {"C:\\Apps.\\Pelmora", nullptr},
+      {"C:\\Apps\\Pelmora.", nullptr},
+      {"C:\\Apps\\Pelmora. . .", nullptr},
+      {"C:\\Apps \\Pelmora", nullptr},
+      {"C:\\Apps\\...\\Pelmora", nullptr},
+      {"C:\\..\\Apps", nullptr},  // above the root
+      {"C:\\a\\..\\..\\Apps", nullptr},
+      {"C:\\a\\..", nullptr},  // the root
+      {"C:\\.", nullptr},
+      {"C:\\", nullptr},
+      {"C:\\What?", nullptr},  // not a name IsValidFolderName takes
+      {" C:\\Apps", nullptr},
+  };
+  for (auto [text, expected] : cases) {
+    const std::optional<std::string> folder = CanonicalFolder(text);
+    if (expected)
+      EXPECT_EQ(folder, std::optional<std::string>(expected)) << "\"" << text << "\"";
+    else
+      EXPECT_EQ(folder, std::nullopt) << "\"" << text << "\" gave \"" << folder.value_or("") << "\"";
+  }
+}
+
+TEST(FolderNameTest, AcceptedFolderIsTrimmedCanonicalAndNotTooLong) {
+  EXPECT_EQ(AcceptedFolder("  C:\\Program Files\\..\\Apps  ", 20), std::optional<std::string>("C:\\Apps\\"));
+  // The length that counts is the folder's own, not that of the detour.
+  EXPECT_EQ(AcceptedFolder("C:\\a\\very\\long\\detour\\..\\..\\..\\..\\x", 6), std::optional<std::string>("C:\\x\\"));
+  EXPECT_EQ(AcceptedFolder("C:\\abcd", 6), std::nullopt);
+  EXPECT_EQ(AcceptedFolder("C:\\Apps.", 260), std::nullopt);
+  EXPECT_EQ(AcceptedFolder("D:\\", 260), std::nullopt);
+}
+
 TEST(FolderNameTest, ParentTreatsTheLastComponentAsAFile) {
   EXPECT_EQ(ParentFolder("C:\\Games"), "C:\\");
   EXPECT_EQ(ParentFolder("C:\\Program Files\\Pelmora P2P\\"), "C:\\Program Files\\");

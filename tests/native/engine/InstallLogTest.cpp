@@ -56,6 +56,7 @@ TEST_F(InstallLogTest, RecordsTheStartTheChoicesEachStepWithItsResultAndTimeAndT
       "2026-01-02 03:04:05.260 Installation finished (exit code 0)\r\n",
   };
   EXPECT_EQ(FLines, expected);
+  EXPECT_TRUE(IsProductLog(FLines.front() + FLines[1])) << "a later run cannot add to this log";
 }
 
 TEST_F(InstallLogTest, NamesTheConnectionKindsOfThePage) {

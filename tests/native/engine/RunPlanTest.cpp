@@ -274,7 +274,7 @@ TEST_F(InstallationPlanTest, ACopyOfTheDataFilePassedOverKeepsTheEarlierCopy) {
 }
 
 TEST_F(InstallationPlanTest, AShortcutThatCannotBeSavedIsPassedOverAndTheNextOnesAreMade) {
-  const std::string help = kMenu + "Pelmora P2P Help.Lnk";
+  const std::string help = kMenu + "Pelmora P2P Help.url";
   FMachine.AddFolder(kMenu);
   FMachine.Files[Lower(help)] = "an earlier help link";
   FActions.Fault = [&help](const std::string& action, const std::string& path) {
@@ -302,7 +302,10 @@ TEST_F(InstallationPlanTest, AShellLinkObjectThatCannotBeMadeLeavesOutTheShortcu
   TMachine expected = Installed();
   expected.Folders.erase(Lower(kMenu));
   for (auto file = expected.Files.begin(); file != expected.Files.end();)
-    file = file->first.size() > 4 && file->first.substr(file->first.size() - 4) == ".lnk" ? expected.Files.erase(file) : std::next(file);
+    file = file->first.size() > 4 && (file->first.substr(file->first.size() - 4) == ".lnk" ||
+                                      file->first.substr(file->first.size() - 4) == ".url")
+               ? expected.Files.erase(file)
+               : std::next(file);
   EXPECT_EQ(FMachine, Sized(expected));
   EXPECT_EQ(std::find(FProgress.Percents.begin(), FProgress.Percents.end(), 92), FProgress.Percents.end());
   EXPECT_NE(std::find(FProgress.Percents.begin(), FProgress.Percents.end(), 93), FProgress.Percents.end());
@@ -480,6 +483,35 @@ class UpgradePlanTest : public testing::Test {
   std::vector<std::string> FNotices;
   TNoticeEvent FShowNotice = [this](const std::string& text) { FNotices.push_back(text); };
 };
+
+// The web shortcuts of an earlier installation were shell links: a run puts internet shortcuts
+// in their place, and a run that fails puts them back.
+TEST_F(UpgradePlanTest, TheEarlierWebLinksGiveWayToInternetShortcuts) {
+  for (const std::string& former : FormerWebLinks(kPrograms)) FMachine.Files[Lower(former)] = "an earlier web link";
+  const TMachine before = FMachine;
+  TMachine expected = Upgraded();
+  for (const std::string& former : FormerWebLinks(kPrograms)) expected.Files.erase(Lower(former));
+  ASSERT_EQ(Run(), "");
+  EXPECT_EQ(FMachine, expected) << "the earlier web links are gone, and nothing is kept of them";
+
+  FMachine = before;
+  FActions.Fault = [](const std::string& action, const std::string& path) {
+    if (action == "CreateLink" && path.find("Uninstall") != std::string::npos) throw Exception("Class not registered");
+  };
+  EXPECT_EQ(Run(), "Class not registered");
+  EXPECT_EQ(FMachine, before) << "the earlier web links are back";
+}
+
+TEST_F(InstallationPlanTest, TheEarlierWebLinksGiveWayToInternetShortcuts) {
+  FMachine.AddFolder(kMenu);
+  for (const std::string& former : FormerWebLinks(kPrograms)) FMachine.Files[Lower(former)] = "an earlier web link";
+  ASSERT_EQ(Run(), "");
+  EXPECT_EQ(FMachine, Installed());
+  for (const TLinkSpec& link : StartMenuLinks(kInstallDir, TShortcutRun::Installation, kPrograms))
+    EXPECT_EQ(IsInternetShortcut(link), link.Target.rfind("http", 0) == 0) << link.File;
+  EXPECT_EQ(InternetShortcutText("http://www.pelmora.example.com/p2p/"),
+            "[InternetShortcut]\r\nURL=http://www.pelmora.example.com/p2p/\r\n");
+}
 
 TEST_F(UpgradePlanTest, StepsComeInTheirOrderAndTheUnattendedOneWaitsFirst) {
   using enum TOnFailure;

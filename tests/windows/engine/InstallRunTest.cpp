@@ -148,7 +148,7 @@ TEST_F(InstallRunTest, PutsTheClientItsFilesLinksAndEntryInPlace) {
   // Everything the run wrote: the installation folder, the data folder, the start menu's folder.
   ExpectWholeUninstallEntry(install, BytesBelow({install, data, ShellFolder(CSIDL_PROGRAMS) + "\\Pelmora P2P"}));
   std::string menu = ShellFolder(CSIDL_PROGRAMS) + "\\Pelmora P2P\\";
-  for (const char* link : {"Pelmora P2P.Lnk", "Pelmora P2P On the Web.Lnk", "Pelmora P2P Help.Lnk",
+  for (const char* link : {"Pelmora P2P.Lnk", "Pelmora P2P On the Web.url", "Pelmora P2P Help.url",
                            "Pelmora P2P Uninstall.Lnk"})
     EXPECT_TRUE(fs::exists(menu + link)) << link;
   EXPECT_FALSE(fs::exists(ShellFolder(CSIDL_DESKTOPDIRECTORY) + "\\Pelmora P2P.Lnk"));
@@ -227,7 +227,7 @@ TEST_F(InstallRunTest, ShortcutsThatCannotBeSavedArePassedOverOneByOne) {
   EXPECT_EQ(Lines(ReadFile(install + "UnInstall.dat")).size(), 18u);
   // The log names each shortcut that was passed over.
   const std::string text = ReadFile(log);
-  for (const char* link : {"Pelmora P2P.Lnk (", "Pelmora P2P On the Web.Lnk (", "Pelmora P2P Help.Lnk (",
+  for (const char* link : {"Pelmora P2P.Lnk (", "Pelmora P2P On the Web.url (", "Pelmora P2P Help.url (",
                            "Pelmora P2P Uninstall.Lnk ("})
     EXPECT_NE(text.find(menu + "\\" + link + "Cannot create file"), std::string::npos) << link << "\n" << text;
   EXPECT_NE(text.find("Step \"Shortcuts\" done"), std::string::npos) << text;

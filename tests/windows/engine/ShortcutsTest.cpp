@@ -11,6 +11,8 @@
 #include "core/Exceptions.h"
 #include "engine/ClientProcess.h"
 #include "engine/Shortcuts.h"
+#include "tests/common/InternetShortcut.h"
+#include "tests/common/SystemState.h"
 
 namespace {
 
@@ -94,16 +96,6 @@ LinkFile ReadLink(const std::string& file) {
   return read;
 }
 
-// Wine keeps a web address as a path below the current folder ("...\http:\www.x\p2p\"); this
-// gives the address part with "/" separators, whichever way it was stored.
-std::string StoredAddress(const std::string& path) {
-  std::string address = path;
-  for (char& c : address)
-    if (c == '\\') c = '/';
-  size_t site = address.find("www.");
-  return site == std::string::npos ? address : address.substr(site);
-}
-
 std::string ReadRegistryString(const std::string& key, const char* value) {
   char data[1024] = "";
   DWORD size = sizeof data;
@@ -133,7 +125,7 @@ TEST_F(ShortcutsTest, StartMenuShortcutsOfBothRunsReadBackAndASecondRunOverwrite
 
   struct Expected {
     const char* File;
-    std::string Target;  // a program's full path, or the stored form of a web address
+    std::string Target;  // a program's full path, or a web address
     const char* Description;
     bool Program;
   };
@@ -142,26 +134,28 @@ TEST_F(ShortcutsTest, StartMenuShortcutsOfBothRunsReadBackAndASecondRunOverwrite
     ASSERT_NO_THROW(CreateStartMenuShortcuts(installDir, run, FRoot + "Programs"));
     const Expected expected[] = {
         {"Pelmora P2P.Lnk", installDir + "Pelmora.Exe", "Pelmora P2P", true},
-        {"Pelmora P2P On the Web.Lnk", "www.pelmora.example.com/p2p/", "Pelmora P2P On the web", false},
-        {"Pelmora P2P Help.Lnk",
-         run == TShortcutRun::Installation ? "www.pelmora.example.com/p2p/help"
-                                          : "www.pelmora.example.com/p2p/help/",
-         "Pelmora P2P Help", false},
+        {"Pelmora P2P On the Web.url", "http://www.pelmora.example.com/p2p/", "", false},
+        {"Pelmora P2P Help.url",
+         run == TShortcutRun::Installation ? "http://www.pelmora.example.com/p2p/help"
+                                          : "http://www.pelmora.example.com/p2p/help/",
+         "", false},
         {"Pelmora P2P Uninstall.Lnk", installDir + "Uninstall.Exe", "Pelmora P2P Uninstall", true},
     };
     for (const Expected& want : expected) {
+      if (!want.Program) {
+        // The system reads the address itself, not a path made of it.
+        EXPECT_EQ(InternetShortcutURL(menu + want.File), want.Target) << want.File;
+        EXPECT_EQ(system_state::ReadFile(menu + want.File), "[InternetShortcut]\r\nURL=" + want.Target + "\r\n")
+            << want.File;
+        continue;
+      }
       LinkFile link = ReadLink(menu + want.File);
       EXPECT_EQ(link.Description, want.Description) << want.File;
       EXPECT_EQ(link.Arguments, "") << want.File;
       EXPECT_EQ(link.WorkingDirectory, "") << want.File;
-      if (want.Program) {
-        EXPECT_EQ(link.Path, want.Target) << want.File;
-        EXPECT_EQ(link.IconPath, want.Target) << want.File;
-        EXPECT_EQ(link.IconIndex, 0) << want.File;
-      } else {
-        EXPECT_EQ(StoredAddress(link.Path), want.Target) << want.File << ": " << link.Path;
-        EXPECT_EQ(link.IconPath, "") << want.File;
-      }
+      EXPECT_EQ(link.Path, want.Target) << want.File;
+      EXPECT_EQ(link.IconPath, want.Target) << want.File;
+      EXPECT_EQ(link.IconIndex, 0) << want.File;
     }
   }
 }

@@ -27,7 +27,7 @@ using namespace system_state;
 
 namespace {
 
-const char* const kMenuLinks[] = {"Pelmora P2P.Lnk", "Pelmora P2P On the Web.Lnk", "Pelmora P2P Help.Lnk",
+const char* const kMenuLinks[] = {"Pelmora P2P.Lnk", "Pelmora P2P On the Web.url", "Pelmora P2P Help.url",
                                   "Pelmora P2P Uninstall.Lnk"};
 
 // A file as the upgrade must leave it: its bytes and when it was last written.

@@ -132,6 +132,40 @@ TEST_F(FolderPagesTest, RefusesInvalidFoldersWithTheMessageAndStays) {
   }
 }
 
+// A folder is taken under the one name the system gives it, so that the uninstaller finds it
+// under the name it was made with: ".." and "." steps and short names of existing folders are
+// resolved, and a name the system would silently make another one is refused.
+TEST_F(FolderPagesTest, TakesAFolderInItsOneFormOrRefusesANameTheSystemWouldRewrite) {
+  Form().ShowPanel("PnlInstallChooseDir", false);
+  for (const char* typed : {"C:\\Apps.\\Pelmora", "C:\\Apps\\Pelmora. . .", "C:\\Apps \\Pelmora", "C:\\..\\Apps",
+                            "C:\\Apps\\..", "C:\\Apps\\...\\Pelmora"}) {
+    Type(typed);
+    EXPECT_EQ(Next(), kInvalidFolder) << typed;
+    EXPECT_EQ(Header(), "Choose installation folder") << typed;
+  }
+
+  ScratchFolders scratch;
+  const std::string longName = scratch.Make("C:\\A folder with a long name " + FUnique);
+  char shortName[MAX_PATH] = "";
+  ASSERT_GT(GetShortPathNameA(longName.c_str(), shortName, MAX_PATH), 0u);
+  ASSERT_NE(std::string(shortName), longName) << "the system gives the folder no short name";
+  const std::pair<std::string, std::string> cases[] = {
+      {"C:\\Program Files\\..\\Apps\\.\\Pelmora", "C:\\Apps\\Pelmora\\"},
+      {std::string(shortName) + "\\Pelmora", longName + "\\Pelmora\\"},
+  };
+  for (const auto& [typed, taken] : cases) {
+    Form().ShowPanel("PnlInstallChooseDir", false);
+    Type(typed);
+    EXPECT_EQ(Next(), "") << typed;
+    EXPECT_EQ(InstallDir, taken) << typed;
+    EXPECT_EQ(ClientDataDir, taken) << typed;
+    EXPECT_EQ(Header(), "Choose download folder") << typed;
+  }
+  Type("D:\\Music\\..\\Downloads");
+  EXPECT_EQ(Next(), "");
+  EXPECT_EQ(DownloadDir, "D:\\Downloads\\");
+}
+
 // Each folder must leave room for the longest name written into it within the system's 260
 // characters: 36 for the installation folder (the removal list's temporary name), 1 for the
 // download folder.
