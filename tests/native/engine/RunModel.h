@@ -117,6 +117,7 @@ class TModelSystem final : public TRunSystem {
     Saves.push_back({Machine, Record});
     if (FailSaves) throw EInOutError(5);
     Record = RunRecordText(record);
+    Saved.push_back(Record);
   }
   void RemoveRecord() override { Record.clear(); }
   void Undo(const TRunEntry& change) override {
@@ -155,6 +156,7 @@ class TModelSystem final : public TRunSystem {
   TMachine& Machine;
   std::string Record;  // the saved record; empty when none is kept
   std::vector<TSave> Saves;
+  std::vector<std::string> Saved;  // the text of every record saved, in order
   bool FailSaves = false;
   std::string FailUndoOf;
 

@@ -407,13 +407,11 @@ TEST_F(InstallationPlanTest, TheUndoCountsTheChangesItUndid) {
 // Each step is in the record before it changes anything, so that a run cut off between two
 // changes is reported in the step it was in.
 TEST_F(InstallationPlanTest, EveryStepIsRecordedOnItsOwnBeforeItsFirstChange) {
-  FSystem.Saves.clear();
   ASSERT_EQ(Run(), "");
   std::vector<std::string> started;
-  for (std::size_t save = 0; save + 1 < FSystem.Saves.size(); ++save) {
-    const std::string& beforeText = FSystem.Saves[save].Record;
-    const TRunRecord after = ParseRunRecord(FSystem.Saves[save + 1].Record);
-    const TRunRecord before = beforeText.empty() ? TRunRecord{} : ParseRunRecord(beforeText);
+  for (std::size_t save = 0; save < FSystem.Saved.size(); ++save) {
+    const TRunRecord after = ParseRunRecord(FSystem.Saved[save]);
+    const TRunRecord before = save == 0 ? TRunRecord{} : ParseRunRecord(FSystem.Saved[save - 1]);
     if (after.Step() == before.Step()) continue;
     started.push_back(after.Step());
     EXPECT_EQ(after.ChangesNewestFirst(), before.ChangesNewestFirst()) << "the save that starts " << after.Step();
