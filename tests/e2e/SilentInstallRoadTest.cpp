@@ -611,7 +611,7 @@ TEST_P(QuietOverInstalledRoadTest, UpgradesTheInstalledCopyInPlaceOrRefusesWithI
   for (const fs::directory_entry& entry : fs::directory_iterator(ShellFolder(CSIDL_PROGRAMS) + "\\Pelmora P2P"))
     links.push_back(entry.path().filename().string());
   std::sort(links.begin(), links.end());
-  EXPECT_EQ(links, (std::vector<std::string>{"Pelmora P2P Help.Lnk", "Pelmora P2P On the Web.Lnk",
+  EXPECT_EQ(links, (std::vector<std::string>{"Pelmora P2P Help.url", "Pelmora P2P On the Web.url",
                                              "Pelmora P2P Uninstall.Lnk", "Pelmora P2P.Lnk"}));
   EXPECT_TRUE(fs::exists(DesktopLink()));
   EXPECT_NE(log.find("Upgrade of the installation in: " + installDir), std::string::npos) << log;
