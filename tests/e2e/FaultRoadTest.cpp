@@ -145,15 +145,6 @@ void EmptySmallDrive() {
   for (const fs::directory_entry& entry : fs::directory_iterator(kSmallDrive, ignored)) fs::remove_all(entry.path(), ignored);
 }
 
-// Starts a program and waits for its end; its exit code, or -1 when it did not end in time.
-long RunToEnd(const std::string& program, const std::string& parameters) {
-  StartedProcess process = StartProgram(program, parameters);
-  if (!process.Process) return -2;
-  const long exitCode = WaitForExit(process, 120000);
-  EndProcess(process);
-  return exitCode;
-}
-
 // A disk that fills while one of the installation's files is written: the run is given room
 // for the files before it and for half of that file.
 struct FullDiskCase {

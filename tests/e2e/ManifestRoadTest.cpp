@@ -81,14 +81,6 @@ std::string WithToken(std::string switchText, const std::string& token, const st
   return switchText;
 }
 
-long RunToEnd(const std::string& program, const std::string& parameters) {
-  StartedProcess process = StartProgram(program, parameters);
-  if (!process.Process) return -2;
-  const long exitCode = WaitForExit(process, 120000);
-  EndProcess(process);
-  return exitCode;
-}
-
 // The command line of an entry's command: the program (quoted or not) and its parameters.
 std::pair<std::string, std::string> SplitCommand(const std::string& command) {
   if (!command.empty() && command[0] == '"') {

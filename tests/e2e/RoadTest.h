@@ -18,6 +18,16 @@
 
 namespace road {
 
+// Starts a program and waits for its end: its exit code, -1 when it did not end in time (it is
+// ended then), or -2 when it could not be started.
+inline long RunToEnd(const std::string& program, const std::string& parameters, DWORD timeoutMs = 120000) {
+  StartedProcess process = StartProgram(program, parameters);
+  if (!process.Process) return -2;
+  const long exitCode = WaitForExit(process, timeoutMs);
+  EndProcess(process);
+  return exitCode;
+}
+
 // A child window of the wizard with this text, such as a check box.
 inline HWND ChildCaptioned(HWND window, const std::string& caption) {
   struct Search {

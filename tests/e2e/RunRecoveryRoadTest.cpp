@@ -35,15 +35,6 @@ constexpr long kExitInstallerBusy = 8;
 constexpr long kExitDamagedInstaller = 9;
 constexpr long kUninstallerInstallerBusy = 6;
 
-// Starts a program and waits for its end; its exit code, or -1 when it did not end in time.
-long RunToEnd(const std::string& program, const std::string& parameters, DWORD timeoutMs = 120000) {
-  StartedProcess process = StartProgram(program, parameters);
-  if (!process.Process) return -2;
-  const long exitCode = WaitForExit(process, timeoutMs);
-  EndProcess(process);
-  return exitCode;
-}
-
 // Kills the process as a power cut or the task manager would, and waits until it has gone.
 void Kill(StartedProcess& process) {
   TerminateProcess(process.Process, 1);
