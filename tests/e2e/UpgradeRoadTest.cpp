@@ -207,6 +207,20 @@ class UnattendedRoadTest : public testing::Test {
     CleanInstallationPlaces(FBase);
   }
 
+  // The installer that the client started: waited for as long as a loaded machine may take to
+  // start both programs, or until the client has ended without starting one.
+  void FindInstallerStartedBy(const StartedProcess& client) {
+    WaitUntil(
+        [&] {
+          const bool clientEnded = WaitForSingleObject(client.Process, 0) == WAIT_OBJECT_0;
+          FInstaller.Id = InstallerStartedBy(client.Id);
+          return FInstaller.Id != 0 || clientEnded;
+        },
+        kPatientMs);
+    ASSERT_NE(FInstaller.Id, 0u) << "the client started no installer (client's exit code "
+                                 << WaitForExit(client, 0) << ", -1 while it runs)";
+  }
+
   // Watches the unattended installer until it ends: the headers it showed and its exit code.
   struct Watched {
     std::vector<std::string> Headers;
@@ -252,9 +266,7 @@ TEST_P(SelfUpdateRoadTest, TheNewClientStartsMaximisedFromTheDesktopShellWithIts
   StartedProcess oldClient = StartProgram(FInstallDir + "Pelmora.Exe", std::string(GetParam().Switches) +
                                                                            "/selfupdate \"" + Installer() + "\"");
   ASSERT_NE(oldClient.Process, nullptr);
-  for (ULONGLONG start = GetTickCount64(); !FInstaller.Id && GetTickCount64() - start < 10000; Sleep(20))
-    FInstaller.Id = InstallerStartedBy(oldClient.Id);
-  ASSERT_NE(FInstaller.Id, 0u) << "the client started no installer";
+  ASSERT_NO_FATAL_FAILURE(FindInstallerStartedBy(oldClient));
   FInstaller.Process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, FInstaller.Id);
   ASSERT_NE(FInstaller.Process, nullptr);
   // The installer's pages while it runs, the old client's end, and the new client's window as
@@ -307,9 +319,7 @@ TEST_F(UnattendedRoadTest, AClientThatNeverEndsKeepsTheEarlierVersionRunning) {
   const std::string older = ReadFile(FInstallDir + "Pelmora.Exe");
   StartedProcess oldClient = StartProgram(FInstallDir + "Pelmora.Exe", "/endafter never /selfupdate \"" + installer + "\"");
   ASSERT_NE(oldClient.Process, nullptr);
-  for (ULONGLONG start = GetTickCount64(); !FInstaller.Id && GetTickCount64() - start < 10000; Sleep(20))
-    FInstaller.Id = InstallerStartedBy(oldClient.Id);
-  ASSERT_NE(FInstaller.Id, 0u) << "the client started no installer";
+  ASSERT_NO_FATAL_FAILURE(FindInstallerStartedBy(oldClient));
   FInstaller.Process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, FInstaller.Id);
 
   Watched watched = Watch(FInstaller, 120000);
