@@ -90,6 +90,11 @@ void NoteInstallScope(TInstallLog& log) {
                : "Installation for the current user (uninstall entry under HKEY_CURRENT_USER)");
 }
 
+// The silent installation has no window, so its thread joins the multithreaded apartment: the
+// shell link object is made there directly, and COM makes no hidden window for the thread, a
+// window that would connect the process to the display for nothing.
+void StartComWithoutWindow() { CoInitializeEx(nullptr, COINIT_MULTITHREADED); }
+
 int Refuse(const std::string& text, int exitCode) {
   RunLog().Failed("Installation refused", text, exitCode);
   return exitCode;
@@ -120,7 +125,7 @@ int UpgradeSilently(const TSilentOptions& options, const TRegisteredInstallation
   InstallDir = installed.InstallDir;
   TSilentProgress progress;
   try {
-    CoInitialize(nullptr);
+    StartComWithoutWindow();
     UpgradeRun(InstallDir, false, progress, UpgradeRunJournal(InstallDir), [](const std::string&) {},
                kUpgradeWaitSecond.Milliseconds);
   } catch (const std::exception& failure) {
@@ -155,7 +160,7 @@ int RunSilentInstallation(const TSilentOptions& options, const std::string& comm
 
   try {
     // Shell links need COM on this thread.
-    CoInitialize(nullptr);
+    StartComWithoutWindow();
     // Key texts, scrambling and the client's identity must differ between installations.
     Randomize();
     ReleaseCode = "01";
