@@ -16,29 +16,11 @@
 #include "core/Text.h"
 #include "engine/Files.h"
 #include "platform/FileBytes.h"
+#include "platform/ComPointer.h"
 #include "platform/Links.h"
 #include "platform/MessagePump.h"
 
 namespace {
-
-// An interface pointer released when it goes.
-template <class TInterface>
-class TComPointer {
- public:
-  TComPointer() = default;
-  TComPointer(const TComPointer&) = delete;
-  TComPointer& operator=(const TComPointer&) = delete;
-  ~TComPointer() {
-    if (FPointer) FPointer->Release();
-  }
-  TInterface** operator&() { return &FPointer; }
-  void** Out() { return reinterpret_cast<void**>(&FPointer); }
-  TInterface* operator->() const { return FPointer; }
-  explicit operator bool() const { return FPointer != nullptr; }
-
- private:
-  TInterface* FPointer = nullptr;
-};
 
 // A VARIANT cleared when it goes.
 class TVariant {
@@ -87,12 +69,12 @@ bool IsElevated() {
 // them is not there (no shell runs).
 bool StartThroughTheShell(const std::string& program, const std::string& folder, int show) {
   TComPointer<IShellWindows> windows;
-  if (FAILED(CoCreateInstance(CLSID_ShellWindows, nullptr, CLSCTX_LOCAL_SERVER, IID_IShellWindows, windows.Out())))
+  if (FAILED(CoCreateInstance(CLSID_ShellWindows, nullptr, CLSCTX_LOCAL_SERVER, IID_IShellWindows, windows.OutVoid())))
     return false;
   TVariant desktop(CSIDL_DESKTOP), none;
   long window = 0;
   TComPointer<IDispatch> dispatch;
-  if (windows->FindWindowSW(&desktop, &none, SWC_DESKTOP, &window, SWFO_NEEDDISPATCH, &dispatch) != S_OK ||
+  if (windows->FindWindowSW(&desktop, &none, SWC_DESKTOP, &window, SWFO_NEEDDISPATCH, dispatch.Out()) != S_OK ||
       !dispatch)
     return false;
   TComPointer<IServiceProvider> services;
@@ -102,13 +84,13 @@ bool StartThroughTheShell(const std::string& program, const std::string& folder,
   TComPointer<IShellFolderViewDual> folderView;
   TComPointer<IDispatch> application;
   TComPointer<IShellDispatch2> shell;
-  if (FAILED(dispatch->QueryInterface(IID_IServiceProvider, services.Out())) ||
-      FAILED(services->QueryService(SID_STopLevelBrowser, IID_IShellBrowser, browser.Out())) ||
-      FAILED(browser->QueryActiveShellView(&view)) || !view ||
-      FAILED(view->GetItemObject(SVGIO_BACKGROUND, IID_IDispatch, background.Out())) ||
-      FAILED(background->QueryInterface(IID_IShellFolderViewDual, folderView.Out())) ||
-      FAILED(folderView->get_Application(&application)) || !application ||
-      FAILED(application->QueryInterface(IID_IShellDispatch2, shell.Out())))
+  if (FAILED(dispatch->QueryInterface(IID_IServiceProvider, services.OutVoid())) ||
+      FAILED(services->QueryService(SID_STopLevelBrowser, IID_IShellBrowser, browser.OutVoid())) ||
+      FAILED(browser->QueryActiveShellView(view.Out())) || !view ||
+      FAILED(view->GetItemObject(SVGIO_BACKGROUND, IID_IDispatch, background.OutVoid())) ||
+      FAILED(background->QueryInterface(IID_IShellFolderViewDual, folderView.OutVoid())) ||
+      FAILED(folderView->get_Application(application.Out())) || !application ||
+      FAILED(application->QueryInterface(IID_IShellDispatch2, shell.OutVoid())))
     return false;
   BSTR file = SysAllocString(Wide(program).c_str());
   TVariant arguments{std::wstring()}, directory{Wide(folder)}, operation{std::wstring(L"open")}, showWindow{show};

@@ -7,30 +7,12 @@
 #include "core/Exceptions.h"
 #include "datafile/WholeFile.h"
 #include "engine/Files.h"
+#include "platform/ComPointer.h"
 #include "platform/InstallScope.h"
 #include "platform/ShellFolders.h"
 #include "platform/SystemError.h"
 
 namespace {
-
-// Releases a COM interface when the block that obtained it is left, also by an exception.
-template <class T>
-class TComPtr {
- public:
-  TComPtr() = default;
-  TComPtr(const TComPtr&) = delete;
-  TComPtr& operator=(const TComPtr&) = delete;
-  ~TComPtr() {
-    if (FPointer) FPointer->Release();
-  }
-  T* operator->() const { return FPointer; }
-  T* Get() const { return FPointer; }
-  T** Out() { return &FPointer; }
-  void** OutVoid() { return reinterpret_cast<void**>(&FPointer); }
-
- private:
-  T* FPointer = nullptr;
-};
 
 std::string OleErrorText(HRESULT result) {
   std::string message = SystemMessage(static_cast<unsigned long>(result));
@@ -44,10 +26,10 @@ std::string OleErrorText(HRESULT result) {
 
 // The bytes of the link as the object keeps them: what its own file save would write.
 std::string LinkBytes(IShellLinkA& link) {
-  TComPtr<IPersistStream> persist;
+  TComPointer<IPersistStream> persist;
   HRESULT result = link.QueryInterface(IID_IPersistStream, persist.OutVoid());
   if (FAILED(result)) throw Exception(OleErrorText(result));
-  TComPtr<IStream> stream;
+  TComPointer<IStream> stream;
   result = CreateStreamOnHGlobal(nullptr, TRUE, stream.Out());
   if (SUCCEEDED(result)) result = persist->Save(stream.Get(), FALSE);
   STATSTG stat{};
@@ -65,7 +47,7 @@ std::string LinkBytes(IShellLinkA& link) {
 
 void CreateLink(const std::string& target, const std::string& linkFile,
                 const std::string& description, const std::string& arguments, int iconIndex) {
-  TComPtr<IShellLinkA> link;
+  TComPointer<IShellLinkA> link;
   HRESULT created = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
                                      IID_IShellLinkA, link.OutVoid());
   if (FAILED(created)) throw Exception(OleErrorText(created));
