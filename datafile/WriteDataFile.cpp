@@ -74,7 +74,7 @@ void WriteDataFile(const std::string& path, const TDataFileSettings& header,
   writer.WriteText(file, std::string(kMirrorSite) + "/Install_Pelmora.exe");
   writer.WriteTruncated(file, Now() - 100);
   writer.WriteInteger(file, ConnectionNumber(header.ConnectionKind));
-  Report(progress, 94);
+  Report(progress, kDataFileHeaderPercent);
 
   const TDataWriterScope scope(writer);
 

@@ -6,6 +6,11 @@
 #include <functional>
 #include <string>
 
+// The first progress point: the header is written. The records that follow are the long part of
+// the file, so the installing page answers its messages once more there (its only chance before
+// the next point), to show the bar at this point and keep the window answering.
+inline constexpr int kDataFileHeaderPercent = 94;
+
 // Receives the progress points 94, 95, 96, 98 and 99 (percent of the bar) as the file grows.
 using TProgressCallback = std::function<void(int percent)>;
 

@@ -5,10 +5,16 @@
 #include "core/FolderName.h"
 #include "core/RemovalList.h"
 #include "core/Text.h"
+#include "datafile/WriteDataFile.h"
 #include "engine/RunStepParts.h"
 #include "engine/UninstallEntry.h"
 
 namespace {
+
+// The bar's marks between the client program (77 %) and the data files (94 to 99 %).
+constexpr int kOldDataFilesGonePercent = 90;
+constexpr int kStartMenuShortcutsPercent = 92;
+constexpr int kShortcutsDonePercent = 93;
 
 // The chosen folder first, then the fallbacks in turn; a fallback's folders that could not be
 // completed are undone before the next is tried. Only the last one's failure ends the run,
@@ -69,11 +75,11 @@ std::string SettleAppDataDir(const TInstallationSettings& settings, TRunActions&
   return settings.AppDataDir;
 }
 
-// The start-menu folder and its four shortcuts, 92 %, then the desktop shortcut. A shortcut that
+// The start-menu folder and its four shortcuts, then the desktop shortcut. A shortcut that
 // cannot be saved is passed over; a shell link object that cannot be made leaves out the rest.
 std::string CreateShortcuts(const TInstallationSettings& settings, TRunActions& actions, TRunContext& context) {
   std::string notSaved = CreateStartMenuLinks(settings.InstallDir, TShortcutRun::Installation, actions, context);
-  context.Progress.SetProgressPercent(92);
+  context.Progress.SetProgressPercent(kStartMenuShortcutsPercent);
   std::string made = "start menu";
   if (settings.CreateDesktopShortcut) {
     const std::string desktop = actions.ShellFolder(TShellPlace::Desktop);
@@ -94,7 +100,7 @@ void WriteInstallationDataFile(const std::string& path, const TInstallationSetti
   settings.DownloadDir = ClientDownloadDir(settings.DownloadDir);
   actions.WriteDataFile(path, header, [&progress](int percent) {
     progress.SetProgressPercent(percent);
-    if (percent == 94) progress.ProcessMessages();
+    if (percent == kDataFileHeaderPercent) progress.ProcessMessages();
   });
 }
 
@@ -139,7 +145,7 @@ TRunPlan InstallationPlan(const TInstallationSettings& settings, TRunActions& ac
       {.Name = "Old data files",
        .Journalled = false,
        .OnFailure = TOnFailure::GoOn,
-       .End = TBarMark::AtPercent(90),
+       .End = TBarMark::AtPercent(kOldDataFilesGonePercent),
        .Work =
            [shared, &s](TRunContext& context) {
              context.WillRemove(s.InstallDir + "pelmora.dat");
@@ -161,7 +167,7 @@ TRunPlan InstallationPlan(const TInstallationSettings& settings, TRunActions& ac
       // The installation works without its shortcuts.
       {.Name = "Shortcuts",
        .OnFailure = TOnFailure::GoOn,
-       .End = TBarMark::AtPercent(93),
+       .End = TBarMark::AtPercent(kShortcutsDonePercent),
        .Work = [shared, &s, &a](TRunContext& context) { return CreateShortcuts(s, a, context); },
        .Listed = [shared, &s] { return listed::Shortcuts(s.CreateDesktopShortcut); }},
       {.Name = "Data file",
