@@ -331,8 +331,24 @@ TEST_F(InstallationPlanTest, AFolderThatCannotBeMadeFallsBackAndLeavesNoHalfOfIt
             FJournal.Lines.end());
 }
 
-TEST_F(InstallationPlanTest, ARecordThatCannotBeKeptIsJournalledOnceAndTheRunStillUndoesItself) {
+// A run that a cut could leave without its record could never be undone: one whose record
+// cannot be kept at all does not start.
+TEST_F(InstallationPlanTest, ARecordThatCannotBeKeptEndsTheRunBeforeItsFirstChange) {
   FSystem.FailSaves = true;
+  std::vector<std::string> actions;
+  FActions.Fault = [&](const std::string& action, const std::string&) { actions.push_back(action); };
+  const TMachine before = FMachine;
+  const std::string failure = Run();
+  EXPECT_EQ(failure.rfind("The installation cannot keep the record that would undo it if it were cut off (I/O error 5).", 0),
+            0u)
+      << failure;
+  EXPECT_EQ(FMachine, before);
+  EXPECT_EQ(actions, std::vector<std::string>{});
+}
+
+TEST_F(InstallationPlanTest, ARecordThatCannotBeKeptLaterIsJournalledOnceAndTheRunStillUndoesItself) {
+  FSystem.FailSaves = true;
+  FSystem.SavesBeforeFailure = 1;
   FActions.Fault = [](const std::string& action, const std::string&) {
     if (action == "WriteWholeFile") throw EInOutError(112);
   };
@@ -382,7 +398,8 @@ TEST_F(InstallationPlanTest, ARunCutOffAtAnyPointIsUndoneFromItsRecord) {
         TMachine machine = FSystem.Saves[cut].Before;
         if (!text.empty()) {
           TRunRecord record = ParseRunRecord(text);
-          EXPECT_NO_THROW(CheckRunRecord(record, {kDataDir, kMenu, kDesktop + "\\Pelmora P2P.Lnk"}));
+          EXPECT_EQ(RefuseForeignEntries(record, {kDataDir, kMenu, kDesktop + "\\Pelmora P2P.Lnk"}),
+                    std::vector<std::string>{});
           EXPECT_EQ(UndoChanges(record, [&](const TRunEntry& change) { TModelSystem::UndoOn(machine, change); }),
                     std::vector<std::string>{});
         }
@@ -668,7 +685,8 @@ TEST_F(UpgradePlanTest, AnUpgradeCutOffAtAnyPointIsUndoneFromItsRecord) {
       TMachine machine = FSystem.Saves[cut].Before;
       if (!text.empty()) {
         TRunRecord record = ParseRunRecord(text);
-        EXPECT_NO_THROW(CheckRunRecord(record, {kDataDir, kMenu, kDesktop + "\\Pelmora P2P.Lnk"}));
+        EXPECT_EQ(RefuseForeignEntries(record, {kDataDir, kMenu, kDesktop + "\\Pelmora P2P.Lnk"}),
+                    std::vector<std::string>{});
         UndoChanges(record, [&](const TRunEntry& change) { TModelSystem::UndoOn(machine, change); });
       }
       EXPECT_EQ(machine, before) << "cut at save " << cut << " with the record:\n" << text;
