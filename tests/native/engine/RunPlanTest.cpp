@@ -535,6 +535,7 @@ TEST_F(UpgradePlanTest, StepsComeInTheirOrderAndTheUnattendedOneWaitsFirst) {
       {"Client program", false, EndRun, {}},
       {"Uninstaller", true, EndRun, {}},
       {"Shortcuts", true, EndRun, TBarMark::AtMaximum()},
+      {"Removal list", false, GoOn, {}},
       {"Uninstall entry", true, GoOn, {}},
   };
   std::vector<TStepRow> unattended = interactive;
@@ -542,6 +543,36 @@ TEST_F(UpgradePlanTest, StepsComeInTheirOrderAndTheUnattendedOneWaitsFirst) {
   EXPECT_EQ(Rows(UpgradePlan(kInstallDir, false, FActions, FShowNotice, 7, kPayloadTotal)), interactive);
   EXPECT_EQ(Rows(UpgradePlan(kInstallDir, true, FActions, FShowNotice, 7, kPayloadTotal)), unattended);
   EXPECT_EQ(UpgradePlan(kInstallDir, false, FActions, FShowNotice, 7, kPayloadTotal).BarMaximum, kPayloadTotal);
+}
+
+// A folder that lacks its removal list (an installation left half made) gets one, naming the
+// data folder there is and the desktop shortcut only when it is there; a list that is there stays.
+TEST_F(UpgradePlanTest, AFolderWithoutItsRemovalListGetsOneThatTheUninstallerCanUse) {
+  const std::string list = kInstallDir + "UnInstall.dat";
+  const std::string desktopLink = kDesktop + "\\Pelmora P2P.Lnk";
+  struct Case {
+    bool DataFolder, DesktopShortcut;
+    std::string DataDir;
+  };
+  for (const Case& c : {Case{true, true, kDataDir}, Case{false, false, kInstallDir}}) {
+    FMachine = FreshMachine();
+    SetUp();
+    FMachine.Files.erase(Lower(list));
+    if (c.DataFolder) FMachine.AddFolder(kDataDir);
+    if (c.DesktopShortcut) FMachine.Files[Lower(desktopLink)] = "a link";
+    ASSERT_EQ(Run(), "");
+    ASSERT_TRUE(FMachine.Files.count(Lower(list))) << c.DataDir;
+    const std::string text = FMachine.Files.at(Lower(list));
+    EXPECT_EQ(text, RemovalListText(RemovalListLines(c.DataDir, kInstallDir, c.DataDir, c.DesktopShortcut)));
+    const TRemovalList parsed = ParseRemovalList(text);
+    EXPECT_NO_THROW(CheckProductPlaces(parsed, {kInstallDir, kDataDir})) << text;
+    EXPECT_NE(std::find(FJournal.Lines.begin(), FJournal.Lines.end(), "Removal list done: " + list), FJournal.Lines.end());
+  }
+  // The list that is there stays as it was.
+  FMachine = FreshMachine();
+  SetUp();
+  ASSERT_EQ(Run(), "");
+  EXPECT_EQ(FMachine.Files.at(Lower(list)), "the list");
 }
 
 TEST_F(UpgradePlanTest, AnUpgradeReplacesBothProgramsAndTheMenuLinksAndDropsTheKeptOnes) {
