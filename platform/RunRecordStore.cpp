@@ -258,11 +258,13 @@ TCutOffRun FinishCutOffRun(const std::string& runningProgram) {
     return !runningProgram.empty() && lstrcmpiA(path.c_str(), runningProgram.c_str()) == 0;
   };
   cutOff.Failures = UndoChanges(record, [&](const TRunEntry& change) {
-    if (!isRunning(change.Target))
+    if (!isRunning(change.Target)) {
       UndoRunChange(change);
-    else if (change.Kind == TRunEntryKind::MovedAside)
-      CommitRunChange(change);
-    cutOff.UndoneChanges.push_back(UndoneText(change));
+      cutOff.UndoneChanges.push_back(UndoneText(change));
+      return;
+    }
+    if (change.Kind == TRunEntryKind::MovedAside) CommitRunChange(change);
+    cutOff.UndoneChanges.push_back(change.Target + " left as it is, as the program that runs");
   });
   cutOff.Undone = changes - cutOff.Failures.size();
   cutOff.Attempt = record.UndoAttempts() + 1;

@@ -48,6 +48,7 @@ class RunRecordRoadTest : public testing::Test {
     EndProcess(FWizard);
     // The Windows folder's own file, should a start have taken it.
     if (ReadFile(kWinIni) != FWinIni) std::ofstream(kWinIni, std::ios::binary) << FWinIni;
+    DeleteFileA("C:\\windows\\Pelmora.Exe");
     CleanUp();
   }
   void CleanUp() {
@@ -188,6 +189,11 @@ TEST_F(RunRecordRoadTest, TheWizardOffersToRepairWhatADamagedRecordLeftHalfMade)
   EXPECT_TRUE(next.WaitForPage("Welcome", kPatientMs)) << next.Header();
   EXPECT_TRUE(next.Click("&Exit"));
   EXPECT_EQ(WaitForExit(FWizard, kPatientMs), 0);
+  EndProcess(FWizard);
+  // The repaired installation has its removal list, and its uninstaller removes it.
+  EXPECT_EQ(RunToEnd(FInstallDir + "Uninstall.Exe", "/quiet"), 0);
+  EXPECT_TRUE(WaitUntil([&] { return !fs::exists(FInstallDir); }, kPatientMs)) << FInstallDir << " stays";
+  EXPECT_EQ(UninstallEntryValue("DisplayName"), "<missing>");
 }
 
 // The uninstaller logs the damaged record and removes what its removal list names.
