@@ -29,7 +29,8 @@ std::string FailuresText(const TCutOffRun& cutOff) {
 }
 
 // The run's changes are unknown: what it left half made is put right by the upgrade road,
-// which writes the programs, shortcuts and entry of the installation anew.
+// which writes the programs, shortcuts and entry of the installation anew, and its removal list
+// when it has none.
 void OfferRepair(const TCutOffRun& cutOff) {
   const std::string told = "The record of an earlier run of Pelmora P2P is damaged, so what that run changed "
                            "cannot be undone:" + FailuresText(cutOff);

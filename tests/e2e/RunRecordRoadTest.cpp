@@ -196,6 +196,23 @@ TEST_F(RunRecordRoadTest, TheWizardOffersToRepairWhatADamagedRecordLeftHalfMade)
   EXPECT_EQ(UninstallEntryValue("DisplayName"), "<missing>");
 }
 
+// A damaged record that names no folder leaves nothing to repair: the wizard says so and starts.
+TEST_F(RunRecordRoadTest, TheWizardTellsOfADamagedRecordWithoutAFolderAndStarts) {
+  const std::string text = "Pelmora P2P run 00000000\r\n<Ainstallation>\r\n<SData folder>\r\n";
+  PlantRecord(text);
+  FWizard = StartProgram(Installer(), "");
+  const std::string told = ReadAndAnswerMessageBox(FWizard.Id, kPatientMs);
+  EXPECT_NE(told.find("The record of an earlier run of Pelmora P2P is damaged"), std::string::npos) << told;
+  EXPECT_NE(told.find("\rThe setup starts now."), std::string::npos) << told;
+  UiDriver driver(FWizard.Id);
+  ASSERT_TRUE(driver.WaitForWindow(kPatientMs)) << "a message box says: " << FindMessageBox(FWizard.Id).Text;
+  EXPECT_TRUE(driver.WaitForPage("Welcome", kPatientMs)) << driver.Header();
+  EXPECT_TRUE(driver.Click("&Exit"));
+  EXPECT_EQ(WaitForExit(FWizard, kPatientMs), 0);
+  EXPECT_EQ(RunValue("Run"), "<missing>");
+  EXPECT_EQ(RunValue("Damaged run"), text);
+}
+
 // The uninstaller logs the damaged record and removes what its removal list names.
 TEST_F(RunRecordRoadTest, TheUninstallerLogsADamagedRecordAndRemovesTheInstallation) {
   ASSERT_EQ(RunToEnd(Installer(), "/quiet \"/dir=" + FInstallDir + "\""), 0);
