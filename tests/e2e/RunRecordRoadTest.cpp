@@ -2,6 +2,7 @@
 // by hand to name files and values that are not the product's, damaged, or impossible to keep.
 // The files and registry values outside the product are read before and after the start.
 #include <windows.h>
+#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
@@ -247,6 +248,42 @@ TEST_F(RunRecordRoadTest, AnInstallationWhoseRecordCannotBeKeptChangesNothing) {
   Snapshot after = TakeSnapshot({FBase});
   after.Entries.erase(FLog);
   EXPECT_EQ(after, before);
+}
+
+// The wizard's run ends the same way, on the error page, before it makes the installation folder.
+class UnkeptRecordWizardTest : public RoadTest {
+ protected:
+  void SetUp() override {
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, kRunRecordKey);
+    FDenied = DenyWritingKey(HKEY_LOCAL_MACHINE, kRunRecordKey);
+    if (!FDenied) GTEST_SKIP() << "this Wine lets every process write the key";
+    RoadTest::SetUp();
+  }
+  void TearDown() override {
+    RoadTest::TearDown();
+    std::error_code ignored;
+    fs::remove_all(FBase, ignored);
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, kRunRecordKey);
+  }
+
+  const std::string FBase = "C:\\pelmora-unkept-record-" + std::to_string(GetCurrentProcessId());
+  bool FDenied = false;
+};
+
+TEST_F(UnkeptRecordWizardTest, TheRunEndsOnTheErrorPageBeforeItsFirstChange) {
+  const std::string installDir = FBase + "\\Pelmora P2P\\";
+  const bool hadDataFolder = fs::exists(ShellFolder(CSIDL_LOCAL_APPDATA) + "\\Pelmora P2P");
+  ASSERT_NO_FATAL_FAILURE(WalkToSummary(installDir, FBase + "\\Downloads\\", 100));
+  ASSERT_TRUE(FDriver.Click("&Install Now"));
+  ASSERT_NO_FATAL_FAILURE(ExpectErrorPage(
+      "The installation cannot keep the record that would undo it if it were cut off (HKEY_LOCAL_MACHINE\\Software\\"
+      "Pelmora P2P Setup\\Run: ",
+      "108-error-page-unkept-record"));
+  EXPECT_FALSE(fs::exists(installDir));
+  EXPECT_EQ(fs::exists(ShellFolder(CSIDL_LOCAL_APPDATA) + "\\Pelmora P2P"), hadDataFolder);
+  EXPECT_EQ(UninstallEntryValue("DisplayName"), "<missing>");
+  EXPECT_TRUE(FDriver.Click("&Exit"));
+  EXPECT_EQ(WaitForExit(FProcess, kPatientMs), 0);
 }
 
 }  // namespace
