@@ -6,6 +6,7 @@
 #include "app/Appl_Globals.h"
 #include "app/AutomationIds.h"
 #include "app/FailureReport.h"
+#include "app/InstallerTurn.h"
 #include "app/UnattendedUpgrade.h"
 #include "engine/ClientProcess.h"
 #include "core/Text.h"
@@ -195,7 +196,10 @@ void TFormMain::AlphaBlendTimerTimer() {
 
 void TFormMain::Timer1Timer() {
   Timer1.SetEnabled(false);
-  if (AutoUpdate) ShowPanel(TPageId::UpgradeUpgrading, true);
+  if (AutoUpdate)
+    ShowPanel(TPageId::UpgradeUpgrading, true);
+  else if (RepairChosen())
+    ShowPanel(TPageId::UpgradeStart, true);
 }
 
 bool TFormMain::AlphaBlend() const { return FHandle && FAlphaBlend; }

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "app/Appl_Globals.h"
 #include "app/SilentInstall.h"
 #include "platform/InstallerLock.h"
 #include "platform/MessageBoxes.h"
@@ -16,10 +17,36 @@ TCutOffRun& CutOff() {
   return cutOff;
 }
 
+bool& Repair() {
+  static bool repair = false;
+  return repair;
+}
+
 std::string FailuresText(const TCutOffRun& cutOff) {
   std::string text;
   for (const std::string& failure : cutOff.Failures) text += "\r" + failure;
   return text;
+}
+
+// The run's changes are unknown: what it left half made is put right by the upgrade road,
+// which writes the programs, shortcuts and entry of the installation anew, and its removal list
+// when it has none.
+void OfferRepair(const TCutOffRun& cutOff) {
+  const std::string told = "The record of an earlier run of Pelmora P2P is damaged, so what that run changed "
+                           "cannot be undone:" + FailuresText(cutOff);
+  if (cutOff.InstallDir.empty()) {
+    ShowMessageBox(nullptr, told + "\rThe setup starts now.", kTitle, MB_OK | MB_ICONWARNING);
+    return;
+  }
+  if (ShowMessageBox(nullptr,
+                     told + "\rIt worked in " + cutOff.InstallDir +
+                         ", where it may have left the installation half made.\rDo you want to repair the "
+                         "installation there?",
+                     kTitle, MB_YESNO | MB_ICONWARNING) != IDYES)
+    return;
+  Repair() = true;
+  UpgradeChosen = true;
+  FoundInstallations = {cutOff.InstallDir + "Pelmora.Exe"};
 }
 
 }  // namespace
@@ -32,6 +59,7 @@ bool TakeInstallerTurn(bool quiet, int* exitCode) {
   }
   TCutOffRun& cutOff = CutOff();
   cutOff = FinishCutOffRun();
+  if (cutOff.Damaged && !quiet) OfferRepair(cutOff);
   // What is left of it stays recorded; a new run would write its own record over it.
   if (cutOff.Kept) {
     if (!quiet)
@@ -56,3 +84,5 @@ bool TakeInstallerTurn(bool quiet, int* exitCode) {
 void NoteCutOffRun(TInstallLog& log) {
   if (CutOff().Found) log.Note(CutOffRunText(CutOff()));
 }
+
+bool RepairChosen() { return Repair(); }

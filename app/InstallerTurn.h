@@ -13,3 +13,10 @@ bool TakeInstallerTurn(bool quiet, int* exitCode);
 
 // Notes in the log what the start undid of a cut-off run, if anything.
 void NoteCutOffRun(TInstallLog& log);
+
+// A record of a cut-off run that cannot be read is told of once, at the start that finds it
+// (the record is set aside): a quiet start logs it and goes on; the wizard's start says so and,
+// when the record still names its installation folder, offers to repair the installation
+// there. True when the user chose that: the wizard then takes its upgrade road over that folder
+// (FoundInstallations holds its client program).
+bool RepairChosen();

@@ -19,6 +19,7 @@
 #include "engine/FolderProposals.h"
 #include "engine/InstallationRun.h"
 #include "engine/PayloadTotals.h"
+#include "engine/RunPlan.h"
 #include "engine/Shortcuts.h"
 #include "engine/UninstallEntry.h"
 #include "engine/UpgradeRun.h"
@@ -128,6 +129,9 @@ int UpgradeSilently(const TSilentOptions& options, const TRegisteredInstallation
     StartComWithoutWindow();
     UpgradeRun(InstallDir, false, progress, UpgradeRunJournal(InstallDir), [](const std::string&) {},
                kUpgradeWaitSecond.Milliseconds);
+  } catch (const ERunNotRecorded& failure) {
+    log.Failed("Upgrade not started", failure.what(), kExitRunNotRecorded);
+    return kExitRunNotRecorded;
   } catch (const std::exception& failure) {
     const std::string message = ExceptionMessage(failure);
     log.Failed("Upgrade failed", message, kExitRunFailed);
@@ -206,6 +210,9 @@ int RunSilentInstallation(const TSilentOptions& options, const std::string& comm
     InstallationRun({InstallDir, AppDataDir, ClientDataDir, CreateDesktopShortcut, DownloadDir, ReleaseCode,
                      ConnectionKind},
                     progress, InstallationRunJournal());
+  } catch (const ERunNotRecorded& failure) {
+    log.Failed("Installation not started", failure.what(), kExitRunNotRecorded);
+    return kExitRunNotRecorded;
   } catch (const std::exception& failure) {
     const std::string message = ExceptionMessage(failure);
     log.Failed("Installation failed", message, kExitRunFailed);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
 
 #include "core/RemovalList.h"
 #include "core/Text.h"
@@ -110,6 +111,189 @@ bool IsPlainFullPath(std::string_view path) {
   return true;
 }
 
+std::string EntryLine(const TRunEntry& entry) {
+  std::string line = "<";
+  line += static_cast<char>(entry.Kind);
+  line += Escaped(entry.Target);
+  const int fields = FieldCount(entry.Kind);
+  if (fields >= 2) line.append(1, '|').append(Escaped(entry.Other));
+  if (fields >= 3) line.append(1, '|').append(Escaped(entry.Old));
+  return line + ">";
+}
+
+TRunEntry ParseEntry(std::string_view line, int lineNumber) {
+  if (line.size() < 3 || line.front() != '<' || line.back() != '>') Fail(lineNumber, "an entry is \"<\" kind fields \">\"");
+  const char letter = line[1];
+  if (std::string_view("AISMNORVWDU").find(letter) == std::string_view::npos)
+    Fail(lineNumber, std::string("unknown kind \"") + letter + "\"");
+  const auto kind = static_cast<TRunEntryKind>(letter);
+  const std::vector<std::string_view> fields = Fields(line.substr(2, line.size() - 3));
+  if (static_cast<int>(fields.size()) != FieldCount(kind)) Fail(lineNumber, "wrong number of fields");
+  TRunEntry entry{kind, Unescaped(lineNumber, fields[0]), {}, {}};
+  if (fields.size() >= 2) entry.Other = Unescaped(lineNumber, fields[1]);
+  if (fields.size() >= 3) entry.Old = Unescaped(lineNumber, fields[2]);
+  if (entry.Target.empty()) Fail(lineNumber, "an empty entry");
+  return entry;
+}
+
+std::string NameOf(std::string_view path) {
+  const std::size_t slash = path.find_last_of('\\');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+bool EndsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && SameText(text.substr(text.size() - end.size()), end);
+}
+
+bool IsOneOf(std::string_view text, std::initializer_list<std::string_view> names) {
+  return std::any_of(names.begin(), names.end(), [text](std::string_view name) { return SameText(text, name); });
+}
+
+// The values the product writes into its uninstall entry, and what their earlier texts may be:
+// any text for those that only describe, a number for the numbers, and for those that name a
+// program or folder, that one of the record's installation folder, as this installer or an
+// earlier one (which wrote the uninstaller's path unquoted) wrote it.
+enum class TValueKind { Text, Number, InstallFolder, Uninstaller, QuietUninstaller, Icon };
+
+struct TEntryValueRule {
+  std::string_view Name;
+  TValueKind Kind;
+};
+
+constexpr TEntryValueRule kEntryValues[] = {
+    {"DisplayName", TValueKind::Text},
+    {"DisplayVersion", TValueKind::Text},
+    {"Publisher", TValueKind::Text},
+    {"InstallDate", TValueKind::Text},
+    {"DisplayIcon", TValueKind::Icon},
+    {"InstallLocation", TValueKind::InstallFolder},
+    {"UninstallString", TValueKind::Uninstaller},
+    {"QuietUninstallString", TValueKind::QuietUninstaller},
+    {"NoModify", TValueKind::Number},
+    {"NoRepair", TValueKind::Number},
+    {"EstimatedSize", TValueKind::Number},
+};
+
+const TEntryValueRule* EntryValueRule(std::string_view name) {
+  for (const TEntryValueRule& rule : kEntryValues)
+    if (SameText(rule.Name, name)) return &rule;
+  return nullptr;
+}
+
+bool IsDwordNumber(const std::string& text) {
+  return !text.empty() && text.size() <= 10 && text.find_first_not_of("0123456789") == std::string::npos &&
+         std::stoull(text) <= 0xFFFFFFFFull;
+}
+
+// What the product's own places are, for the lines of one record.
+class TProductLines {
+ public:
+  TProductLines(std::string installDir, const TRunPlaces& places) : FInstallDir(std::move(installDir)), FPlaces(places) {}
+
+  // Why the entry is not the product's own; empty when it is.
+  std::string Refusal(const TRunEntry& entry) const {
+    const std::string& target = entry.Target;
+    switch (entry.Kind) {
+      case TRunEntryKind::Kind:
+        return target == "installation" || target == "upgrade" ? "" : "an unknown run";
+      case TRunEntryKind::InstallDir:
+        return FInstallDir.empty() ? "not a full folder path" : "";
+      case TRunEntryKind::Step:
+        return "";
+      case TRunEntryKind::UndoAttempts:
+        return IsDecimal(target) ? "" : "the count of undo attempts is no number";
+      case TRunEntryKind::MadeFolder:
+        return IsPlainFullPath(target) && target.back() == '\\' && IsProductFolder(target)
+                   ? ""
+                   : "not a folder of " + std::string(kProductName);
+      case TRunEntryKind::NewFile:
+        return IsProductFile(target) ? "" : "not a file of " + std::string(kProductName);
+      case TRunEntryKind::MovedAside:
+        return IsProductFile(target) && IsKeptBeside(entry.Other, target)
+                   ? ""
+                   : "not a file of " + std::string(kProductName) + " kept beside it";
+      case TRunEntryKind::MadeKey:
+        return IsEntryKey(target) ? "" : "not the uninstall entry of " + std::string(kProductName);
+      case TRunEntryKind::AddedValue:
+      case TRunEntryKind::ReplacedValue:
+      case TRunEntryKind::ReplacedNumber:
+        return IsEntryKey(target) && IsOwnValue(entry)
+                   ? ""
+                   : "not a value of the uninstall entry of " + std::string(kProductName) + " as it wrote it";
+    }
+    return "an unknown entry";
+  }
+
+ private:
+  static bool Inside(std::string_view path, std::string_view folder) {
+    return !folder.empty() && path.size() > folder.size() && StartsWith(path, folder) &&
+           path.find('\\', folder.size()) == std::string_view::npos;
+  }
+
+  // The files the runs write or keep aside, each in its place.
+  bool IsProductFile(const std::string& path) const {
+    if (!IsPlainFullPath(path)) return false;
+    const std::string name = NameOf(path);
+    if (Inside(path, FInstallDir) &&
+        IsOneOf(name, {"Pelmora.Exe", "Uninstall.Exe", "PMInst.Dat", "UnInstall.dat", "Pelmora.Dat", "Pelmora.bak"}))
+      return true;
+    if (Inside(path, FPlaces.UserDataDir) && IsOneOf(name, {"Pelmora.Dat"})) return true;
+    if (Inside(path, FPlaces.StartMenuDir) && (EndsWith(name, ".Lnk") || EndsWith(name, ".url"))) return true;
+    return !FPlaces.DesktopShortcut.empty() && SameText(path, FPlaces.DesktopShortcut);
+  }
+
+  bool IsProductFolder(const std::string& folder) const {
+    // The folders on the installation folder's path are made by the run when they are missing.
+    return (!FInstallDir.empty() && StartsWith(FInstallDir, folder) && folder.size() > 3) ||
+           (!FPlaces.UserDataDir.empty() && SameText(folder, FPlaces.UserDataDir)) ||
+           (!FPlaces.StartMenuDir.empty() && SameText(folder, FPlaces.StartMenuDir));
+  }
+
+  // "~" + name + "." + a unique part + ".old" beside the file (KeptName).
+  static bool IsKeptBeside(const std::string& kept, const std::string& path) {
+    if (!IsPlainFullPath(kept) || !SameText(FolderOf(kept), FolderOf(path))) return false;
+    const std::string name = NameOf(kept);
+    const std::string start = "~" + NameOf(path) + ".";
+    return name.size() > start.size() + 4 && StartsWith(name, start) && EndsWith(name, ".old");
+  }
+
+  static bool IsEntryKey(const std::string& key) { return SameText(key, kProductUninstallKey); }
+
+  bool IsOwnValue(const TRunEntry& entry) const {
+    const TEntryValueRule* rule = EntryValueRule(entry.Other);
+    if (rule == nullptr) return false;
+    const bool number = rule->Kind == TValueKind::Number;
+    switch (entry.Kind) {
+      case TRunEntryKind::AddedValue: return true;
+      case TRunEntryKind::ReplacedNumber: return number && IsDwordNumber(entry.Old);
+      case TRunEntryKind::ReplacedValue: return !number && NamesOwnPlace(rule->Kind, entry.Old);
+      default: return false;
+    }
+  }
+
+  bool NamesOwnPlace(TValueKind kind, const std::string& old) const {
+    if (kind == TValueKind::Text) return true;
+    if (FInstallDir.empty()) return false;
+    const std::string uninstaller = FInstallDir + "Uninstall.Exe";
+    const std::string program = FInstallDir + "Pelmora.Exe";
+    switch (kind) {
+      case TValueKind::InstallFolder:
+        return IsOneOf(old, {FInstallDir, FInstallDir.substr(0, FInstallDir.size() - 1)});
+      case TValueKind::Uninstaller:
+        return IsOneOf(old, {uninstaller, "\"" + uninstaller + "\""});
+      case TValueKind::QuietUninstaller:
+        return IsOneOf(old, {uninstaller + " /quiet", "\"" + uninstaller + "\" /quiet"});
+      case TValueKind::Icon:
+        return IsOneOf(old, {program, program + ",0"});
+      default:
+        return false;
+    }
+  }
+
+  std::string FInstallDir;
+  const TRunPlaces& FPlaces;
+};
+
 }  // namespace
 
 std::string TRunRecord::Kind() const {
@@ -153,99 +337,61 @@ std::vector<TRunEntry> TRunRecord::ChangesNewestFirst() const {
 }
 
 std::string RunRecordText(const TRunRecord& record) {
-  std::string text = std::string(kRunRecordTitle) + "\r\n";
-  for (const TRunEntry& entry : record.Entries) {
-    text += '<';
-    text += static_cast<char>(entry.Kind);
-    text += Escaped(entry.Target);
-    const int fields = FieldCount(entry.Kind);
-    if (fields >= 2) text.append(1, '|').append(Escaped(entry.Other));
-    if (fields >= 3) text.append(1, '|').append(Escaped(entry.Old));
-    text += ">\r\n";
-  }
-  return text;
+  std::string entries;
+  for (const TRunEntry& entry : record.Entries) entries += EntryLine(entry) + "\r\n";
+  return std::string(kRunRecordTitle) + " " + TextChecksum(entries) + "\r\n" + entries;
 }
 
 TRunRecord ParseRunRecord(std::string_view text) {
+  const std::size_t firstEnd = text.find('\n');
+  std::string_view title = text.substr(0, firstEnd);
+  if (!title.empty() && title.back() == '\r') title.remove_suffix(1);
+  // Records of earlier installers carry no checksum.
+  if (title != kRunRecordTitle) {
+    if (title.size() != kRunRecordTitle.size() + 9 || title.substr(0, kRunRecordTitle.size() + 1) != std::string(kRunRecordTitle) + " ")
+      Fail(1, "not a run record of " + std::string(kProductName));
+    const std::string_view entries = firstEnd == std::string_view::npos ? std::string_view() : text.substr(firstEnd + 1);
+    if (title.substr(kRunRecordTitle.size() + 1) != TextChecksum(entries))
+      throw ERunRecordError("the run record is damaged: its checksum does not match its text");
+  }
   TRunRecord record;
   const int lines = ForEachLine(text, [&record](std::string_view line, int lineNumber) {
-    if (lineNumber == 1) {
-      if (line != kRunRecordTitle) Fail(1, "not a run record of " + std::string(kProductName));
-      return;
-    }
-    if (line.size() < 3 || line.front() != '<' || line.back() != '>') Fail(lineNumber, "an entry is \"<\" kind fields \">\"");
-    const char letter = line[1];
-    if (std::string_view("AISMNORVWDU").find(letter) == std::string_view::npos)
-      Fail(lineNumber, std::string("unknown kind \"") + letter + "\"");
-    const auto kind = static_cast<TRunEntryKind>(letter);
-    const std::vector<std::string_view> fields = Fields(line.substr(2, line.size() - 3));
-    if (static_cast<int>(fields.size()) != FieldCount(kind)) Fail(lineNumber, "wrong number of fields");
-    TRunEntry entry{kind, Unescaped(lineNumber, fields[0]), {}, {}};
-    if (fields.size() >= 2) entry.Other = Unescaped(lineNumber, fields[1]);
-    if (fields.size() >= 3) entry.Old = Unescaped(lineNumber, fields[2]);
-    if (entry.Target.empty()) Fail(lineNumber, "an empty entry");
-    record.Entries.push_back(std::move(entry));
+    if (lineNumber > 1) record.Entries.push_back(ParseEntry(line, lineNumber));
   });
   if (lines == 0) throw ERunRecordError("the run record is empty");
   return record;
 }
 
-void CheckRunRecord(const TRunRecord& record, const TRunPlaces& places) {
-  const std::string installDir = record.InstallDir();
-  const auto inside = [](std::string_view path, std::string_view folder) {
-    return !folder.empty() && path.size() > folder.size() && StartsWith(path, folder) &&
-           path.find('\\', folder.size()) == std::string_view::npos;
-  };
-  const auto isProductFile = [&](std::string_view path) {
-    return inside(path, installDir) || inside(path, places.UserDataDir) || inside(path, places.StartMenuDir) ||
-           (!places.DesktopShortcut.empty() && SameText(path, places.DesktopShortcut));
-  };
-  const auto isProductFolder = [&](std::string_view folder) {
-    // The folders on the installation folder's path are made by the run when they are missing.
-    return (!installDir.empty() && StartsWith(installDir, folder) && folder.size() > 3) ||
-           (!places.UserDataDir.empty() && SameText(folder, places.UserDataDir)) ||
-           (!places.StartMenuDir.empty() && SameText(folder, places.StartMenuDir));
-  };
-  if (!installDir.empty() && (!IsPlainFullPath(installDir) || installDir.back() != '\\'))
-    throw ERunRecordError("the run record's installation folder " + installDir + " is not a full folder path");
-  for (const TRunEntry& entry : record.Entries) {
-    const std::string& target = entry.Target;
-    switch (entry.Kind) {
-      case TRunEntryKind::Kind:
-        if (target != "installation" && target != "upgrade") throw ERunRecordError("unknown run \"" + target + "\"");
-        break;
-      case TRunEntryKind::InstallDir:
-      case TRunEntryKind::Step:
-        break;
-      case TRunEntryKind::UndoAttempts:
-        if (!IsDecimal(target)) throw ERunRecordError("the count of undo attempts \"" + target + "\" is no number");
-        break;
-      case TRunEntryKind::MadeFolder:
-        if (!IsPlainFullPath(target) || target.back() != '\\' || !isProductFolder(target))
-          throw ERunRecordError(target + " is not a folder of " + std::string(kProductName));
-        break;
-      case TRunEntryKind::NewFile:
-        if (!IsPlainFullPath(target) || !isProductFile(target))
-          throw ERunRecordError(target + " is not a file of " + std::string(kProductName));
-        break;
-      case TRunEntryKind::MovedAside:
-        if (!IsPlainFullPath(target) || !isProductFile(target) || !IsPlainFullPath(entry.Other) ||
-            !SameText(FolderOf(target), FolderOf(entry.Other)))
-          throw ERunRecordError(target + " is not a file of " + std::string(kProductName) + " kept beside it");
-        break;
-      case TRunEntryKind::ReplacedNumber:
-        if (entry.Old.empty() || entry.Old.size() > 10 || entry.Old.find_first_not_of("0123456789") != std::string::npos ||
-            std::stoull(entry.Old) > 0xFFFFFFFFull)
-          throw ERunRecordError("the earlier number of " + target + "\\" + entry.Other + " is not a number");
-        [[fallthrough]];
-      case TRunEntryKind::MadeKey:
-      case TRunEntryKind::ReplacedValue:
-      case TRunEntryKind::AddedValue:
-        if (!SameText(target, kProductUninstallKey))
-          throw ERunRecordError(target + " is not the uninstall entry of " + std::string(kProductName));
-        break;
+std::string DamagedRecordInstallDir(std::string_view text) {
+  std::string folder;
+  ForEachLine(text, [&folder](std::string_view line, int lineNumber) {
+    if (!folder.empty() || line.size() < 3 || line.substr(0, 2) != "<I" || line.back() != '>') return;
+    try {
+      const std::string named = Unescaped(lineNumber, line.substr(2, line.size() - 3));
+      if (IsPlainFullPath(named) && named.back() == '\\') folder = named;
+    } catch (const ERunRecordError&) {
     }
+  });
+  return folder;
+}
+
+std::vector<std::string> RefuseForeignEntries(TRunRecord& record, const TRunPlaces& places) {
+  std::string installDir = record.InstallDir();
+  if (!IsPlainFullPath(installDir) || installDir.back() != '\\') installDir.clear();
+  const TProductLines product{installDir, places};
+  std::vector<std::string> refused;
+  std::vector<TRunEntry> kept;
+  int line = 1;
+  for (const TRunEntry& entry : record.Entries) {
+    ++line;
+    const std::string why = product.Refusal(entry);
+    if (why.empty())
+      kept.push_back(entry);
+    else
+      refused.push_back("line " + std::to_string(line) + " " + EntryLine(entry) + ": " + why);
   }
+  record.Entries = std::move(kept);
+  return refused;
 }
 
 std::vector<std::string> UndoChanges(TRunRecord& record, const std::function<void(const TRunEntry&)>& undo) {

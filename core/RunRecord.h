@@ -5,9 +5,11 @@
 // undone from it at the next start. Its text is written whole or not at all, so that what it
 // says is always one state of the run.
 //
-// Text, lines ended by CR LF: the first line "Pelmora P2P run", then one line per entry, "<",
-// the kind letter, fields separated by "|", ">". "%", "|", "<", ">" and control characters
-// inside a field are written as "%" and two hexadecimal digits.
+// Text, lines ended by CR LF: the first line "Pelmora P2P run", a blank and the checksum of all
+// that follows that line (TextChecksum), then one line per entry, "<", the kind letter, fields
+// separated by "|", ">". "%", "|", "<", ">" and control characters inside a field are written
+// as "%" and two hexadecimal digits. Earlier installers wrote the first line without the
+// checksum; such a record is read as it stands.
 
 #include <functional>
 #include <string>
@@ -64,8 +66,12 @@ class ERunRecordError : public Exception {
 inline constexpr std::string_view kRunRecordTitle = "Pelmora P2P run";
 
 std::string RunRecordText(const TRunRecord& record);
-// Raises ERunRecordError for a text that is not a run record or holds an entry it cannot read.
+// Raises ERunRecordError for a text that is not a run record, whose checksum does not match
+// (a damaged copy) or that holds an entry it cannot read.
 TRunRecord ParseRunRecord(std::string_view text);
+// The installation folder that a record which cannot be read still names on a line of its
+// own, when that line reads as a full folder path; empty otherwise.
+std::string DamagedRecordInstallDir(std::string_view text);
 
 // The places a run may change; folders end with "\", empty when the system cannot tell.
 struct TRunPlaces {
@@ -74,12 +80,17 @@ struct TRunPlaces {
   std::string DesktopShortcut; // the desktop folder + "Pelmora P2P.Lnk"
 };
 
-// A record is undone with the rights of whoever starts the installer next: it must name the
-// product's own places only. Raises ERunRecordError unless every change lies in the record's
-// installation folder (or, for folders made, above it on its path), in the per-user data folder,
-// in the start menu's folder of the product or at its desktop shortcut, and the keys are the
-// product's uninstall entry; a kept file must lie beside its own file.
-void CheckRunRecord(const TRunRecord& record, const TRunPlaces& places);
+// A record is undone with the rights of whoever starts the installer next, and anyone who may
+// write where it is kept may have written it: it is acted on only where it names the product's
+// own places. Takes out of the record every line that names anything else and returns one text
+// for each, with its line and why: a change must lie in the record's installation folder (or,
+// for folders made, above it on its path), in the per-user data folder, in the start menu's
+// folder of the product or at its desktop shortcut, and have a name the product gives its files
+// there; a kept file must lie beside its own file under a kept name; keys and values must be
+// those of the product's uninstall entry, and the earlier texts that name a program or folder
+// must name those of the record's installation folder. A line that is no change (the run's
+// kind, its folder, the count of attempts) goes when it cannot be what it says.
+std::vector<std::string> RefuseForeignEntries(TRunRecord& record, const TRunPlaces& places);
 
 // Undoes the record's changes newest first through undo, which raises an Exception when it
 // cannot undo one; the others are undone all the same. The record keeps only what could not be

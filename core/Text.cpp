@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 
 namespace {
 
@@ -32,6 +33,18 @@ std::string ZeroPadded(unsigned value, std::size_t width) {
 std::string HexByte(unsigned char value) {
   constexpr char kDigits[] = "0123456789ABCDEF";
   return {kDigits[value >> 4], kDigits[value & 0x0F]};
+}
+
+std::string TextChecksum(std::string_view text) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (const char c : text) {
+    crc ^= static_cast<unsigned char>(c);
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  crc = ~crc;
+  std::string digits;
+  for (int shift = 24; shift >= 0; shift -= 8) digits += HexByte(static_cast<unsigned char>(crc >> shift));
+  return digits;
 }
 
 bool MatchesMask(std::string_view name, std::string_view mask) {

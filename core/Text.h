@@ -16,6 +16,10 @@ std::string ZeroPadded(unsigned value, std::size_t width);
 // Two upper-case hexadecimal digits, as "%02X" gives them.
 std::string HexByte(unsigned char value);
 
+// The CRC-32 of the text (the polynomial of zip and PNG) as eight upper-case hexadecimal
+// digits: a stored text carries it so that a damaged copy is told from what was written.
+std::string TextChecksum(std::string_view text);
+
 // Windows file masks: "*" any run of characters, "?" one character, case-insensitive.
 bool MatchesMask(std::string_view name, std::string_view mask);
 

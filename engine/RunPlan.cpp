@@ -197,6 +197,12 @@ void RunPlan(const TRunPlan& plan, TRunSystem& system, TRunProgress& progress, T
   record.Set(TRunEntryKind::Kind, plan.Kind);
   TRunContext context(plan, system, progress, journal, record);
   progress.SetMax(plan.BarMaximum);
+  try {
+    system.SaveRecord(record);
+  } catch (const Exception& failure) {
+    throw ERunNotRecorded("The " + plan.Kind + " cannot keep the record that would undo it if it were cut off (" +
+                          failure.what() + "). Nothing was changed.");
+  }
   for (const TPlanStep& step : plan.Steps) {
     try {
       record.Set(TRunEntryKind::Step, step.Name);

@@ -129,7 +129,15 @@ struct TRunPlan {
   std::vector<TListedItem> ListedItems() const;
 };
 
-// Carries the plan out: sets the bar's maximum, then runs the steps in order. A step that fails
+// A run whose record cannot be kept where the next start finds it could not be undone after a
+// cut: it ends before its first change, and says why.
+class ERunNotRecorded : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// Carries the plan out: sets the bar's maximum, raises ERunNotRecorded when the record cannot be
+// kept, then runs the steps in order. A step that fails
 // and can be done without is undone on its own and the run goes on. On a failure that ends the run, every recorded change is undone, newest
 // first (journalled as the step "Undo"), the record is removed when all of it was undone, and
 // the failure is raised again. After the last step the run commits.

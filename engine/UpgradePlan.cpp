@@ -72,6 +72,31 @@ std::string RenewUninstallEntry(const std::string& installDir, TRunActions& acti
   return std::string(kUninstallKey) + ", " + std::to_string(size.Number) + " KB";
 }
 
+// An installation that a cut left half made, whose record could not be read, has no removal
+// list, and its uninstaller would remove nothing: the upgrade that repairs it writes one for what
+// it finds (the per-user data folder when there is one, the desktop shortcut when it is there).
+// A list that is there stays as the installation wrote it.
+std::string WriteMissingRemovalList(const std::string& installDir, TRunActions& actions, TRunContext& context) {
+  const std::string path = installDir + "UnInstall.dat";
+  if (actions.FileExists(path)) return "";
+  const std::string step = "Removal list";
+  context.Journal.StepStarted(step);
+  try {
+    const std::string localAppData = actions.ShellFolder(TShellPlace::LocalAppData);
+    const std::string userData = localAppData.empty() ? std::string() : localAppData + "\\Pelmora P2P\\";
+    const std::string dataDir = !userData.empty() && actions.FolderExists(userData) ? userData : installDir;
+    const std::string desktop = actions.ShellFolder(TShellPlace::Desktop);
+    const bool desktopShortcut = !desktop.empty() && actions.FileExists(DesktopLink(installDir, desktop).File);
+    context.WillWrite(path);
+    actions.WriteWholeFile(path, RemovalListText(RemovalListLines(dataDir, installDir, dataDir, desktopShortcut)));
+  } catch (const Exception& failure) {
+    context.Journal.StepEnded(step, TStepResult::Abandoned, failure.what());
+    throw;
+  }
+  context.Journal.StepEnded(step, TStepResult::Done, path);
+  return path;
+}
+
 }  // namespace
 
 TRunPlan UpgradePlan(const std::string& installDir, bool autoUpdate, TRunActions& actions,
@@ -113,6 +138,12 @@ TRunPlan UpgradePlan(const std::string& installDir, bool autoUpdate, TRunActions
   plan.Steps.push_back({.Name = "Shortcuts", .End = TBarMark::AtMaximum(), .Work = [shared, &dir, &a](TRunContext& context) {
                           return "start menu" +
                                  NotSavedDetail(CreateStartMenuLinks(dir, TShortcutRun::Upgrade, a, context));
+                        }});
+  // The upgraded installation works without a list it never had; the entry's size counts one
+  // that is written.
+  plan.Steps.push_back({.Name = "Removal list", .Journalled = false, .OnFailure = TOnFailure::GoOn,
+                        .Work = [shared, &dir, &a](TRunContext& context) {
+                          return WriteMissingRemovalList(dir, a, context);
                         }});
   // The upgraded installation works without its entry, as a fresh one does.
   plan.Steps.push_back({.Name = "Uninstall entry", .OnFailure = TOnFailure::GoOn,

@@ -75,21 +75,34 @@ bool LoadRunRecord(std::string& text) {
 }
 
 void SaveRunRecord(const std::string& text) {
+  const std::string where = InstallRegistryRootName() + "\\" + kRunRecordKey + "\\" + kRunRecordValue;
   HKEY key = nullptr;
   LSTATUS result = RegCreateKeyExA(InstallRegistryRoot(), kRunRecordKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
                                    KEY_SET_VALUE, nullptr, &key, nullptr);
-  if (result != ERROR_SUCCESS) throw EInOutError(static_cast<int>(result));
+  if (result != ERROR_SUCCESS) Fail(where, static_cast<DWORD>(result));
   result = RegSetValueExA(key, kRunRecordValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                           static_cast<DWORD>(text.size() + 1));
   // Written through at once: a record that a power cut loses could not undo the run.
   if (result == ERROR_SUCCESS) result = RegFlushKey(key);
   RegCloseKey(key);
-  if (result != ERROR_SUCCESS) throw EInOutError(static_cast<int>(result));
+  if (result != ERROR_SUCCESS) Fail(where, static_cast<DWORD>(result));
 }
 
 void RemoveRunRecord() {
   const LSTATUS result = RegDeleteKeyA(InstallRegistryRoot(), kRunRecordKey);
   if (result != ERROR_SUCCESS && !IsGone(static_cast<DWORD>(result))) throw EInOutError(static_cast<int>(result));
+}
+
+void SetDamagedRunRecordAside(const std::string& text) {
+  HKEY key = nullptr;
+  LSTATUS result = RegOpenKeyExA(InstallRegistryRoot(), kRunRecordKey, 0, KEY_SET_VALUE, &key);
+  if (result != ERROR_SUCCESS) throw EInOutError(static_cast<int>(result));
+  result = RegSetValueExA(key, kDamagedRunRecordValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                          static_cast<DWORD>(text.size() + 1));
+  if (result == ERROR_SUCCESS) result = RegDeleteValueA(key, kRunRecordValue);
+  if (result == ERROR_SUCCESS) result = RegFlushKey(key);
+  RegCloseKey(key);
+  if (result != ERROR_SUCCESS) throw EInOutError(static_cast<int>(result));
 }
 
 void UndoRunChange(const TRunEntry& change) {
@@ -174,12 +187,42 @@ TRunPlaces ProductRunPlaces() {
           folder(CSIDL_DESKTOPDIRECTORY, std::string(kProductDesktopShortcut))};
 }
 
+namespace {
+
+std::string Joined(const std::vector<std::string>& texts) {
+  std::string joined;
+  for (const std::string& text : texts) joined += (joined.empty() ? "" : "; ") + text;
+  return joined;
+}
+
+// What undoing the change did, for the log.
+std::string UndoneText(const TRunEntry& change) {
+  switch (change.Kind) {
+    case TRunEntryKind::MadeFolder: return "the folder " + change.Target + " made";
+    case TRunEntryKind::NewFile: return "the file " + change.Target + " written";
+    case TRunEntryKind::MovedAside: return "the earlier " + change.Target + " put back";
+    case TRunEntryKind::MadeKey: return "the key " + change.Target + " made";
+    case TRunEntryKind::ReplacedValue:
+    case TRunEntryKind::ReplacedNumber: return "the value " + change.Target + "\\" + change.Other + " set back";
+    case TRunEntryKind::AddedValue: return "the value " + change.Target + "\\" + change.Other + " added";
+    default: return change.Target;
+  }
+}
+
+}  // namespace
+
 std::string CutOffRunText(const TCutOffRun& cutOff) {
-  std::string failures;
-  for (const std::string& failure : cutOff.Failures) failures += (failures.empty() ? "" : "; ") + failure;
+  if (cutOff.Damaged)
+    return "The record of an earlier run cannot be read, and nothing of that run was undone" +
+           (cutOff.InstallDir.empty() ? std::string() : "; it names the installation folder " + cutOff.InstallDir) +
+           ": " + Joined(cutOff.Failures);
+  const std::string failures = Joined(cutOff.Failures);
   return "An earlier " + (cutOff.Kind.empty() ? std::string("run") : cutOff.Kind) + " was cut off in the step \"" +
          cutOff.Step + "\"" + (cutOff.InstallDir.empty() ? "" : " in " + cutOff.InstallDir) + ": " +
          std::to_string(cutOff.Undone) + " changes undone" +
+         (cutOff.UndoneChanges.empty() ? "" : " (" + Joined(cutOff.UndoneChanges) + ")") +
+         (cutOff.Refused.empty() ? ""
+                                 : "; refused, as not the product's own, and not acted on: " + Joined(cutOff.Refused)) +
          (failures.empty() ? ""
           : cutOff.Retired
               ? "; given up after " + std::to_string(cutOff.Attempt) + " attempts, these stay as they are: " + failures
@@ -194,27 +237,34 @@ TCutOffRun FinishCutOffRun(const std::string& runningProgram) {
   TRunRecord record;
   try {
     record = ParseRunRecord(text);
-    cutOff.Kind = record.Kind();
-    cutOff.Step = record.Step();
-    cutOff.InstallDir = record.InstallDir();
-    CheckRunRecord(record, ProductRunPlaces());
   } catch (const ERunRecordError& failure) {
-    cutOff.Failures.push_back(std::string("the record of the run cannot be used: ") + failure.what());
+    cutOff.Damaged = true;
+    cutOff.InstallDir = DamagedRecordInstallDir(text);
+    cutOff.Failures.push_back(failure.what());
     try {
-      RemoveRunRecord();
-    } catch (const Exception&) {
+      SetDamagedRunRecordAside(text);
+      cutOff.Failures.push_back(std::string("its text is kept as the value \"") + kDamagedRunRecordValue + "\"");
+    } catch (const Exception& notSetAside) {
+      cutOff.Failures.push_back(std::string("it cannot be set aside: ") + notSetAside.what());
     }
     return cutOff;
   }
+  cutOff.Kind = record.Kind();
+  cutOff.Step = record.Step();
+  cutOff.InstallDir = record.InstallDir();
+  cutOff.Refused = RefuseForeignEntries(record, ProductRunPlaces());
   const std::size_t changes = record.ChangesNewestFirst().size();
   const auto isRunning = [&](const std::string& path) {
     return !runningProgram.empty() && lstrcmpiA(path.c_str(), runningProgram.c_str()) == 0;
   };
   cutOff.Failures = UndoChanges(record, [&](const TRunEntry& change) {
-    if (!isRunning(change.Target))
+    if (!isRunning(change.Target)) {
       UndoRunChange(change);
-    else if (change.Kind == TRunEntryKind::MovedAside)
-      CommitRunChange(change);
+      cutOff.UndoneChanges.push_back(UndoneText(change));
+      return;
+    }
+    if (change.Kind == TRunEntryKind::MovedAside) CommitRunChange(change);
+    cutOff.UndoneChanges.push_back(change.Target + " left as it is, as the program that runs");
   });
   cutOff.Undone = changes - cutOff.Failures.size();
   cutOff.Attempt = record.UndoAttempts() + 1;

@@ -18,12 +18,19 @@
 
 inline constexpr char kRunRecordKey[] = "Software\\Pelmora P2P Setup";
 inline constexpr char kRunRecordValue[] = "Run";
+// Where a record that cannot be read is set aside, beside the value it was found in: it is told
+// of once, by the start that finds it, and stays for whoever looks into what happened.
+inline constexpr char kDamagedRunRecordValue[] = "Damaged run";
 
 // The record's text; false when no run is recorded.
 bool LoadRunRecord(std::string& text);
-// Raise EInOutError with the system's code when the record cannot be written or removed.
+// Raises an Exception that names the value and the system's reason when the record cannot be
+// written; RemoveRunRecord raises EInOutError with the system's code when it cannot remove it.
 void SaveRunRecord(const std::string& text);
 void RemoveRunRecord();
+// Moves the text of a record that cannot be read from kRunRecordValue to
+// kDamagedRunRecordValue; raises EInOutError when it cannot.
+void SetDamagedRunRecordAside(const std::string& text);
 
 // Undoes one recorded change; raises an Exception that says why when it cannot. A change that
 // was recorded but never made, or is undone already, needs nothing. Nothing is removed or put
@@ -42,9 +49,15 @@ struct TCutOffRun {
   std::string Step;        // the step that was running
   std::string InstallDir;  // the folder it worked in, when it was settled
   std::size_t Undone = 0;  // changes undone
+  std::vector<std::string> UndoneChanges;  // what each undone change was, newest first
+  // Lines of the record that name something not the product's own: not acted on.
+  std::vector<std::string> Refused;
   // Changes that could not be undone (they stay recorded for the next start), or why the
-  // record could not be used (it is then removed, and nothing is undone).
+  // record could not be read (it is then set aside, and nothing is undone).
   std::vector<std::string> Failures;
+  // The record cannot be read (its text is damaged): nothing of it was undone, and it was set
+  // aside (kDamagedRunRecordValue). InstallDir is the folder it still names, if any.
+  bool Damaged = false;
   // The record stays, for a later start to finish: some changes could not be undone.
   bool Kept = false;
   // The record was given up: this start was its last attempt (kUndoAttemptsBound), and the
@@ -61,5 +74,6 @@ struct TCutOffRun {
 TCutOffRun FinishCutOffRun(const std::string& runningProgram = "");
 
 // What the start did with a cut-off run, in one line of a log: the step it was cut off in, the
-// changes undone, and what could not be undone yet or, given up, stays.
+// changes undone, the lines refused, and what could not be undone yet or, given up, stays; or
+// that its record is damaged and was set aside.
 std::string CutOffRunText(const TCutOffRun& cutOff);

@@ -207,6 +207,11 @@ class ManifestReturnCodesRoadTest : public ManifestRoadTest {
            RegSetKeyValueA(HKEY_LOCAL_MACHINE, kUninstallKey, "DisplayVersion", REG_SZ, "9.0", 4);
            return TRun{"", silent};
          }},
+        {12, "contactSupport", [=]() {
+           // The run's record may not be written: the run does not start.
+           EXPECT_TRUE(system_state::DenyWritingKey(HKEY_LOCAL_MACHINE, kRunRecordKey));
+           return TRun{"", silent};
+         }},
     };
   }
 };

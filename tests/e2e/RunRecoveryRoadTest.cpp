@@ -533,6 +533,10 @@ TEST_F(OlderInstallationTest, TheUninstallerFinishesACutOffUpgradeOffFirst) {
   EXPECT_NE(text.find("An earlier upgrade was cut off in the step \"Shortcuts\" in " + FInstallDir + ": "),
             std::string::npos)
       << "the uninstaller's log does not tell the undo\n" << text;
+  // Each change it undid, as the installer's log names them.
+  for (const std::string& undone : {"the earlier " + FInstallDir + "Pelmora.Exe put back",
+                                    FInstallDir + "Uninstall.Exe left as it is, as the program that runs"})
+    EXPECT_NE(text.find(undone), std::string::npos) << undone << "\n" << text;
   DeleteFileA(log.c_str());
 }
 

@@ -57,4 +57,17 @@ TEST(TextTest, HexByteWritesWhatPrintfWrites) {
   }
 }
 
+// The standard check values of CRC-32, and a change of one bit anywhere changes the sum.
+TEST(TextTest, TextChecksumIsTheCrc32OfTheText) {
+  EXPECT_EQ(TextChecksum(""), "00000000");
+  EXPECT_EQ(TextChecksum("123456789"), "CBF43926");
+  EXPECT_EQ(TextChecksum("The quick brown fox jumps over the lazy dog"), "414FA339");
+  const std::string text = "Pelmora P2P run\r\n<NC:\\A\\Pelmora.Exe>\r\n";
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    std::string flipped = text;
+    flipped[at] = static_cast<char>(flipped[at] ^ 0x10);
+    EXPECT_NE(TextChecksum(flipped), TextChecksum(text)) << at;
+  }
+}
+
 }  // namespace

@@ -115,7 +115,7 @@ class TModelSystem final : public TRunSystem {
   }
   void SaveRecord(const TRunRecord& record) override {
     Saves.push_back({Machine, Record});
-    if (FailSaves) throw EInOutError(5);
+    if (FailSaves && Saves.size() > SavesBeforeFailure) throw EInOutError(5);
     Record = RunRecordText(record);
     Saved.push_back(Record);
   }
@@ -158,6 +158,7 @@ class TModelSystem final : public TRunSystem {
   std::vector<TSave> Saves;
   std::vector<std::string> Saved;  // the text of every record saved, in order
   bool FailSaves = false;
+  std::size_t SavesBeforeFailure = 0;  // with FailSaves: the saves that still succeed
   std::string FailUndoOf;
 
  private:

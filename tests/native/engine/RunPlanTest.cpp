@@ -331,8 +331,24 @@ TEST_F(InstallationPlanTest, AFolderThatCannotBeMadeFallsBackAndLeavesNoHalfOfIt
             FJournal.Lines.end());
 }
 
-TEST_F(InstallationPlanTest, ARecordThatCannotBeKeptIsJournalledOnceAndTheRunStillUndoesItself) {
+// A run that a cut could leave without its record could never be undone: one whose record
+// cannot be kept at all does not start.
+TEST_F(InstallationPlanTest, ARecordThatCannotBeKeptEndsTheRunBeforeItsFirstChange) {
   FSystem.FailSaves = true;
+  std::vector<std::string> actions;
+  FActions.Fault = [&](const std::string& action, const std::string&) { actions.push_back(action); };
+  const TMachine before = FMachine;
+  const std::string failure = Run();
+  EXPECT_EQ(failure.rfind("The installation cannot keep the record that would undo it if it were cut off (I/O error 5).", 0),
+            0u)
+      << failure;
+  EXPECT_EQ(FMachine, before);
+  EXPECT_EQ(actions, std::vector<std::string>{});
+}
+
+TEST_F(InstallationPlanTest, ARecordThatCannotBeKeptLaterIsJournalledOnceAndTheRunStillUndoesItself) {
+  FSystem.FailSaves = true;
+  FSystem.SavesBeforeFailure = 1;
   FActions.Fault = [](const std::string& action, const std::string&) {
     if (action == "WriteWholeFile") throw EInOutError(112);
   };
@@ -382,7 +398,8 @@ TEST_F(InstallationPlanTest, ARunCutOffAtAnyPointIsUndoneFromItsRecord) {
         TMachine machine = FSystem.Saves[cut].Before;
         if (!text.empty()) {
           TRunRecord record = ParseRunRecord(text);
-          EXPECT_NO_THROW(CheckRunRecord(record, {kDataDir, kMenu, kDesktop + "\\Pelmora P2P.Lnk"}));
+          EXPECT_EQ(RefuseForeignEntries(record, {kDataDir, kMenu, kDesktop + "\\Pelmora P2P.Lnk"}),
+                    std::vector<std::string>{});
           EXPECT_EQ(UndoChanges(record, [&](const TRunEntry& change) { TModelSystem::UndoOn(machine, change); }),
                     std::vector<std::string>{});
         }
@@ -518,6 +535,7 @@ TEST_F(UpgradePlanTest, StepsComeInTheirOrderAndTheUnattendedOneWaitsFirst) {
       {"Client program", false, EndRun, {}},
       {"Uninstaller", true, EndRun, {}},
       {"Shortcuts", true, EndRun, TBarMark::AtMaximum()},
+      {"Removal list", false, GoOn, {}},
       {"Uninstall entry", true, GoOn, {}},
   };
   std::vector<TStepRow> unattended = interactive;
@@ -525,6 +543,36 @@ TEST_F(UpgradePlanTest, StepsComeInTheirOrderAndTheUnattendedOneWaitsFirst) {
   EXPECT_EQ(Rows(UpgradePlan(kInstallDir, false, FActions, FShowNotice, 7, kPayloadTotal)), interactive);
   EXPECT_EQ(Rows(UpgradePlan(kInstallDir, true, FActions, FShowNotice, 7, kPayloadTotal)), unattended);
   EXPECT_EQ(UpgradePlan(kInstallDir, false, FActions, FShowNotice, 7, kPayloadTotal).BarMaximum, kPayloadTotal);
+}
+
+// A folder that lacks its removal list (an installation left half made) gets one, naming the
+// data folder there is and the desktop shortcut only when it is there; a list that is there stays.
+TEST_F(UpgradePlanTest, AFolderWithoutItsRemovalListGetsOneThatTheUninstallerCanUse) {
+  const std::string list = kInstallDir + "UnInstall.dat";
+  const std::string desktopLink = kDesktop + "\\Pelmora P2P.Lnk";
+  struct Case {
+    bool DataFolder, DesktopShortcut;
+    std::string DataDir;
+  };
+  for (const Case& c : {Case{true, true, kDataDir}, Case{false, false, kInstallDir}}) {
+    FMachine = FreshMachine();
+    SetUp();
+    FMachine.Files.erase(Lower(list));
+    if (c.DataFolder) FMachine.AddFolder(kDataDir);
+    if (c.DesktopShortcut) FMachine.Files[Lower(desktopLink)] = "a link";
+    ASSERT_EQ(Run(), "");
+    ASSERT_TRUE(FMachine.Files.count(Lower(list))) << c.DataDir;
+    const std::string text = FMachine.Files.at(Lower(list));
+    EXPECT_EQ(text, RemovalListText(RemovalListLines(c.DataDir, kInstallDir, c.DataDir, c.DesktopShortcut)));
+    const TRemovalList parsed = ParseRemovalList(text);
+    EXPECT_NO_THROW(CheckProductPlaces(parsed, {kInstallDir, kDataDir})) << text;
+    EXPECT_NE(std::find(FJournal.Lines.begin(), FJournal.Lines.end(), "Removal list done: " + list), FJournal.Lines.end());
+  }
+  // The list that is there stays as it was.
+  FMachine = FreshMachine();
+  SetUp();
+  ASSERT_EQ(Run(), "");
+  EXPECT_EQ(FMachine.Files.at(Lower(list)), "the list");
 }
 
 TEST_F(UpgradePlanTest, AnUpgradeReplacesBothProgramsAndTheMenuLinksAndDropsTheKeptOnes) {
@@ -668,7 +716,8 @@ TEST_F(UpgradePlanTest, AnUpgradeCutOffAtAnyPointIsUndoneFromItsRecord) {
       TMachine machine = FSystem.Saves[cut].Before;
       if (!text.empty()) {
         TRunRecord record = ParseRunRecord(text);
-        EXPECT_NO_THROW(CheckRunRecord(record, {kDataDir, kMenu, kDesktop + "\\Pelmora P2P.Lnk"}));
+        EXPECT_EQ(RefuseForeignEntries(record, {kDataDir, kMenu, kDesktop + "\\Pelmora P2P.Lnk"}),
+                    std::vector<std::string>{});
         UndoChanges(record, [&](const TRunEntry& change) { TModelSystem::UndoOn(machine, change); });
       }
       EXPECT_EQ(machine, before) << "cut at save " << cut << " with the record:\n" << text;

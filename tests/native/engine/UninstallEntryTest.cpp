@@ -1,5 +1,8 @@
 #include "engine/UninstallEntry.h"
 
+#include "core/RemovalList.h"
+#include "core/RunRecord.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -80,6 +83,26 @@ TEST(UninstallEntryTest, TheInstallationFolderIsTheLocationOrTheUninstallersFold
       {"", "", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(EntryInstallDir(c.Location, c.Uninstall), c.Dir) << c.Location << c.Uninstall;
+}
+
+// The record of a run names the entry's values that the run replaced; the start that undoes a
+// cut-off run puts back what the entry's own values were, and refuses any other value.
+TEST(UninstallEntryTest, EveryValueTheEntryHoldsIsOneACutOffRunPutsBack) {
+  const std::string dir = "C:\\Apps\\Pelmora P2P\\";
+  std::vector<TEntryValue> values = UninstallEntryValues(dir, "20260101");
+  values.push_back(EstimatedSizeValue(4096));
+  TRunRecord record;
+  record.Set(TRunEntryKind::InstallDir, dir);
+  for (const TEntryValue& value : values)
+    record.Add(value.IsNumber ? TRunEntry{TRunEntryKind::ReplacedNumber, std::string(kProductUninstallKey), value.Name,
+                                          std::to_string(value.Number)}
+                              : TRunEntry{TRunEntryKind::ReplacedValue, std::string(kProductUninstallKey), value.Name,
+                                          value.Text});
+  for (const std::string& name : UninstallEntryNames())
+    record.Add({TRunEntryKind::AddedValue, std::string(kProductUninstallKey), name, {}});
+  const TRunRecord all = record;
+  EXPECT_EQ(RefuseForeignEntries(record, {}), std::vector<std::string>{});
+  EXPECT_EQ(record.Entries, all.Entries);
 }
 
 }  // namespace
