@@ -142,6 +142,7 @@ int RunSilentInstallation(const TSilentOptions& options, const std::string& comm
   if (options.LogFile.empty() || logRefused) OpenNewRunLog();
   TInstallLog& log = RunLog();
   log.Started("silent", commandLine);
+  NotePassedOverLocks(log);
   NoteCutOffRun(log);
   NoteInstallScope(log);
   if (logRefused)
@@ -234,6 +235,7 @@ int RunInstaller() {
   if (!options.LogFile.empty()) {
     OpenRunLog(options.LogFile);
     RunLog().Started("wizard", commandLine);
+    NotePassedOverLocks(RunLog());
     NoteCutOffRun(RunLog());
     NoteInstallScope(RunLog());
   }

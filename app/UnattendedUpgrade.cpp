@@ -87,6 +87,7 @@ int RunUnattendedUpgrade(const TAutoUpdateRequest& request, const std::string& c
   WaitForClientBeforeUndo(request.InstallDir);
   int exitCode = kExitSuccess;
   const bool turn = TakeInstallerTurn(true, &exitCode);
+  NotePassedOverLocks(RunLog());
   NoteCutOffRun(RunLog());
   if (!turn) return EndWithoutUpgrade(request.InstallDir, "an earlier run that was cut off cannot be undone yet", exitCode);
   // The installer waited for may have been the uninstaller of this very installation.

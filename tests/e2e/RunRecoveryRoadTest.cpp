@@ -223,6 +223,67 @@ TEST_F(RecoveryRoadTest, TheUninstallerWaitsItsTurnToo) {
   EXPECT_EQ(TakeSnapshot(Places()), before);
 }
 
+// Objects of the lock's names that a program which is no installer of the product made first
+// and keeps: an event, and a mutex it holds for good. Closed when the case ends.
+class SquattedLock {
+ public:
+  SquattedLock(const char* eventName, const char* mutexName)
+      : FEvent(CreateEventA(nullptr, TRUE, FALSE, eventName)), FMutex(CreateMutexA(nullptr, TRUE, mutexName)) {}
+  ~SquattedLock() {
+    if (FMutex) {
+      ReleaseMutex(FMutex);
+      CloseHandle(FMutex);
+    }
+    if (FEvent) CloseHandle(FEvent);
+  }
+  SquattedLock(const SquattedLock&) = delete;
+  SquattedLock& operator=(const SquattedLock&) = delete;
+  bool Made() const { return FEvent && FMutex; }
+
+ private:
+  HANDLE FEvent, FMutex;
+};
+
+// This test's own process squats the lock's names. Every installer and the uninstaller passes
+// them over, names them in its log and runs; a second installer still finds the first.
+TEST_F(RecoveryRoadTest, NamesOfTheLockThatAnotherProgramKeepsArePassedOver) {
+  const struct {
+    const char* EventName;
+    const char* MutexName;
+  } squats[] = {{"Global\\PelmoraP2PSetup", "Local\\PelmoraP2PSetup"},
+                {"Local\\PelmoraP2PSetup", "Global\\PelmoraP2PSetup"}};
+  for (const auto& squat : squats) {
+    SCOPED_TRACE(std::string("event ") + squat.EventName + ", mutex " + squat.MutexName);
+    CleanUp();
+    fs::create_directories(FBase);
+    const SquattedLock squatted(squat.EventName, squat.MutexName);
+    ASSERT_TRUE(squatted.Made());
+
+    FFirst = StartProgram(Installer(), "");
+    UiDriver first(FFirst.Id);
+    ASSERT_TRUE(first.WaitForWindow(kPatientMs)) << "no wizard; a message box says: " << FindMessageBox(FFirst.Id).Text;
+    ASSERT_TRUE(first.WaitForPage("Welcome", kPatientMs));
+    EXPECT_EQ(RunToEnd(Installer(), "/quiet \"/dir=" + FBase + "\\Second\""), kExitInstallerBusy)
+        << "the second installer ran beside the first";
+    ASSERT_TRUE(first.Click("&Exit"));
+    EXPECT_EQ(WaitForExit(FFirst, kPatientMs), 0);
+    EndProcess(FFirst);
+
+    const std::string installDir = FBase + "\\Pelmora P2P\\";
+    ASSERT_EQ(InstallSilently(installDir), 0);
+    const std::string log = ReadFile(FBase + "\\install.log");
+    EXPECT_NE(log.find(std::string("Installer lock passed over: ") + squat.EventName +
+                       ": an object of another kind has its name"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find(std::string("Installer lock passed over: ") + squat.MutexName +
+                       ": a program that is not an installer or uninstaller of Pelmora P2P holds it"),
+              std::string::npos)
+        << log;
+    Uninstall(installDir);
+  }
+}
+
 // Two silent installations started together, into one folder or into two: one installs, the
 // other changes nothing, and the entry and shortcuts name the one that installed.
 TEST_F(RecoveryRoadTest, TwoSilentInstallationsAtOnceInstallOnce) {
