@@ -227,7 +227,9 @@ int RunInstaller() {
     options.Refusal = TSilentRefusal::MachineDenied;
     options.Refused = "/allusers";
   }
-  if (IsUnattendedUpgrade(command.AutoUpdate)) return RunUnattendedUpgrade(command.AutoUpdate, commandLine);
+  if (command.AutoUpdate.AutoUpdate)
+    return IsUnattendedUpgrade(command.AutoUpdate) ? RunUnattendedUpgrade(command.AutoUpdate, commandLine)
+                                                    : RefuseUnattendedUpgrade(command.AutoUpdate, commandLine);
   // Before anything is written, the log included: another installer may be writing it.
   int refusal = kExitSuccess;
   if (!TakeInstallerTurn(options.Quiet, &refusal)) return refusal;

@@ -134,11 +134,13 @@ void RegisterUninstall(const std::string& installDir, const std::string& key) {
 
 void SetUninstallValue(const TEntryValue& value, const std::string& key) { WriteEntryValues({value}, key); }
 
-TRegisteredInstallation RegisteredInstallation(const std::string& key) {
-  const auto text = [&key](const char* name) {
+namespace {
+
+TRegisteredInstallation RegisteredInstallationUnder(HKEY root, const std::string& key) {
+  const auto text = [root, &key](const char* name) {
     char value[1024] = "";
     DWORD size = sizeof value;
-    if (RegGetValueA(UninstallEntryRoot(), key.c_str(), name, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS)
+    if (RegGetValueA(root, key.c_str(), name, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS)
       return std::string();
     return std::string(value);
   };
@@ -147,6 +149,20 @@ TRegisteredInstallation RegisteredInstallation(const std::string& key) {
   installation.Found = !installation.InstallDir.empty();
   installation.Version = text("DisplayVersion");
   return installation;
+}
+
+}  // namespace
+
+TRegisteredInstallation RegisteredInstallation(const std::string& key) {
+  return RegisteredInstallationUnder(UninstallEntryRoot(), key);
+}
+
+std::vector<std::string> RegisteredInstallDirs() {
+  std::vector<std::string> folders;
+  for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
+    if (const TRegisteredInstallation installation = RegisteredInstallationUnder(root, kUninstallKey); installation.Found)
+      folders.push_back(installation.InstallDir);
+  return folders;
 }
 
 std::string ProgramsFolder() { return ShellFolder(CSIDL_PROGRAMS); }

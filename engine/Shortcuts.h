@@ -73,6 +73,10 @@ struct TRegisteredInstallation {
 };
 TRegisteredInstallation RegisteredInstallation(const std::string& key = kUninstallKey);
 
+// The folders that the product's uninstall entries under HKEY_LOCAL_MACHINE and under
+// HKEY_CURRENT_USER name, whatever the scope of this process (each ending in "\").
+std::vector<std::string> RegisteredInstallDirs();
+
 // Writes one value into the entry (its size, once the run has written everything); raises as
 // RegisterUninstall does.
 void SetUninstallValue(const TEntryValue& value, const std::string& key = kUninstallKey);

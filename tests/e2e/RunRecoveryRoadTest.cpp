@@ -149,16 +149,14 @@ TEST_F(RecoveryRoadTest, ASecondInstallerOfAnyKindSaysSoAndChangesNothing) {
   EXPECT_EQ(RunToEnd(Installer(), "/quiet \"/dir=" + FBase + "\\Second\" \"/log=" + log + "\""), kExitInstallerBusy);
   EXPECT_FALSE(fs::exists(log));
 
-  // Interactive, and the unattended upgrade: a message box, then the same exit code.
-  for (const std::string& parameters : {std::string(), "/autoupdate " + FBase + "\\"}) {
-    SCOPED_TRACE(parameters.empty() ? "wizard" : parameters);
-    FSecond = StartProgram(Installer(), parameters);
-    EXPECT_EQ(ReadAndAnswerMessageBox(FSecond.Id, kPatientMs),
-              "Pelmora P2P is being installed, upgraded or removed by another program.\r"
-              "Start this program again when that has ended; nothing was changed.");
-    EXPECT_EQ(WaitForExit(FSecond, kPatientMs), kExitInstallerBusy);
-    EndProcess(FSecond);
-  }
+  // Interactive: a message box, then the same exit code. (The unattended upgrade waits for its
+  // turn: UnattendedRoadTest.)
+  FSecond = StartProgram(Installer(), "");
+  EXPECT_EQ(ReadAndAnswerMessageBox(FSecond.Id, kPatientMs),
+            "Pelmora P2P is being installed, upgraded or removed by another program.\r"
+            "Start this program again when that has ended; nothing was changed.");
+  EXPECT_EQ(WaitForExit(FSecond, kPatientMs), kExitInstallerBusy);
+  EndProcess(FSecond);
   EXPECT_EQ(TakeSnapshot(Places()), before);
   EXPECT_EQ(first.Header(), "Welcome") << "the first installer was disturbed";
 
