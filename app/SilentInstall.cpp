@@ -95,13 +95,6 @@ int Refuse(const std::string& text, int exitCode) {
   return exitCode;
 }
 
-// The installation that the uninstall entry names, when its folder holds it.
-TRegisteredInstallation InstalledCopy() {
-  TRegisteredInstallation installed = RegisteredInstallation();
-  installed.Found = installed.Found && HoldsInstallation(installed.InstallDir);
-  return installed;
-}
-
 // "/quiet" over an installed copy upgrades it in its own folder, as the wizard's upgrade does:
 // its programs and start-menu shortcuts are new, its entry tells the new version, its data file,
 // list and desktop shortcut stay. The switches that choose an installation's folders, connection

@@ -6,6 +6,7 @@
 
 #include "core/Exceptions.h"
 #include "datafile/WholeFile.h"
+#include "engine/ClientProcess.h"
 #include "engine/Files.h"
 #include "platform/InstallScope.h"
 #include "platform/ShellFolders.h"
@@ -155,6 +156,12 @@ TRegisteredInstallation RegisteredInstallationUnder(HKEY root, const std::string
 
 TRegisteredInstallation RegisteredInstallation(const std::string& key) {
   return RegisteredInstallationUnder(UninstallEntryRoot(), key);
+}
+
+TRegisteredInstallation InstalledCopy() {
+  TRegisteredInstallation installed = RegisteredInstallation();
+  installed.Found = installed.Found && HoldsInstallation(installed.InstallDir);
+  return installed;
 }
 
 std::vector<std::string> RegisteredInstallDirs() {
