@@ -142,24 +142,33 @@ struct TNameResult {
 
 constexpr char kHeldByAnother[] = "a program that is not an installer or uninstaller of Pelmora P2P holds it";
 
+// The next wait's length: a look's interval, or what is left of waitMs since start.
+DWORD NextSlice(unsigned long waitMs, ULONGLONG start) {
+  if (waitMs == INFINITE) return kLookMs;
+  const ULONGLONG elapsed = GetTickCount64() - start;
+  return static_cast<DWORD>(std::min<ULONGLONG>(kLookMs, elapsed >= waitMs ? 0 : waitMs - elapsed));
+}
+
+bool WaitIsOver(unsigned long waitMs, ULONGLONG start) {
+  return waitMs != INFINITE && GetTickCount64() - start >= waitMs;
+}
+
 // One name of the lock: taken, passed over, or held by another installer until the deadline.
 // A holder that ended without releasing it leaves it abandoned, which is as good as free.
 TNameResult TakeName(const char* name, SECURITY_ATTRIBUTES* security, unsigned long waitMs, ULONGLONG start) {
-  const HANDLE mutex = CreateMutexA(security, FALSE, name);
-  if (!mutex) {
+  HANDLE mutex = nullptr;
+  while (!(mutex = CreateMutexA(security, FALSE, name))) {
     const DWORD error = GetLastError();
     if (error == ERROR_INVALID_HANDLE) return {TNameTurn::PassedOver, nullptr, "an object of another kind has its name"};
     // A mutex this run may not open: an administrator's installer holds it, or someone made it so.
-    if (OtherSetupProgramRuns()) return {TNameTurn::Busy, nullptr, {}};
-    return {TNameTurn::PassedOver, nullptr,
-            "it cannot be opened (" + SystemErrorText(error) + ") and no installer or uninstaller of Pelmora P2P runs"};
+    if (!OtherSetupProgramRuns())
+      return {TNameTurn::PassedOver, nullptr,
+              "it cannot be opened (" + SystemErrorText(error) + ") and no installer or uninstaller of Pelmora P2P runs"};
+    if (WaitIsOver(waitMs, start)) return {TNameTurn::Busy, nullptr, {}};
+    Sleep(NextSlice(waitMs, start));
   }
   for (;;) {
-    const ULONGLONG elapsed = GetTickCount64() - start;
-    const DWORD slice = waitMs == INFINITE ? kLookMs
-                                           : static_cast<DWORD>(std::min<ULONGLONG>(
-                                                 kLookMs, elapsed >= waitMs ? 0 : waitMs - elapsed));
-    const DWORD waited = WaitForSingleObject(mutex, slice);
+    const DWORD waited = WaitForSingleObject(mutex, NextSlice(waitMs, start));
     if (Taken(waited)) return {TNameTurn::Taken, mutex, {}};
     if (waited != WAIT_TIMEOUT) {
       const std::string why = "it cannot be waited for: " + SystemErrorText(GetLastError());
@@ -172,7 +181,7 @@ TNameResult TakeName(const char* name, SECURITY_ATTRIBUTES* security, unsigned l
       CloseHandle(mutex);
       return {TNameTurn::PassedOver, nullptr, kHeldByAnother};
     }
-    if (waitMs != INFINITE && GetTickCount64() - start >= waitMs) {
+    if (WaitIsOver(waitMs, start)) {
       CloseHandle(mutex);
       return {TNameTurn::Busy, nullptr, {}};
     }
