@@ -33,6 +33,7 @@ namespace fs = std::filesystem;
 
 constexpr long kExitInstallerBusy = 8;
 constexpr long kExitDamagedInstaller = 9;
+constexpr long kExitNotAnInstallation = 12;
 constexpr long kUninstallerInstallerBusy = 6;
 
 // Kills the process as a power cut or the task manager would, and waits until it has gone.
@@ -733,16 +734,15 @@ TEST_P(FailedUpgradeRoadTest, EndsWithTheEarlierVersionInPlaceAndItsClientRunnin
 }
 
 // A folder where the client program belongs holds no installation: the unattended upgrade is
-// not for it, the wizard starts instead and nothing is changed.
+// not for it; the start ends with its exit code, without a window, and nothing is changed.
 TEST_F(OlderInstallationTest, AFolderWhereTheClientBelongsIsNoInstallationToUpgrade) {
   DeleteFileA((FInstallDir + "Pelmora.Exe").c_str());
   fs::create_directories(FInstallDir + "Pelmora.Exe");
   const Snapshot before = TakeSnapshot(Places());
 
   FSecond = StartProgram(Installer(), "/autoupdate " + FInstallDir);
-  UiDriver wizard(FSecond.Id);
-  ASSERT_TRUE(wizard.WaitForWindow(kPatientMs));
-  EXPECT_TRUE(wizard.WaitForPage("Welcome", kPatientMs)) << wizard.Header();
+  EXPECT_EQ(WaitForExit(FSecond, kPatientMs), kExitNotAnInstallation);
+  EXPECT_FALSE(UiDriver(FSecond.Id).WaitForWindow(0)) << "a window came up";
   EXPECT_TRUE(fs::is_directory(FInstallDir + "Pelmora.Exe"));
   EXPECT_EQ(TakeSnapshot(Places()), before) << "the unattended upgrade changed the folder";
 }
