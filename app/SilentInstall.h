@@ -20,7 +20,7 @@ enum TSilentExitCode : int {
   kExitDamagedInstaller = 9,  // a payload is not as the build packed it; nothing was written
   kExitInstalledElsewhere = 10,  // "/dir=" names another folder than the installed copy's
   kExitNewerInstalled = 11,   // the installed copy is newer than this installer
-  kExitNotAnInstallation = 12,  // "/autoupdate" names a folder of no registered installation
+  kExitNotAnInstallation = 13,  // "/autoupdate" names a folder of no registered installation
 };
 
 inline constexpr char kDamagedInstallerMessage[] = "The installer is damaged. Download it again.";

@@ -207,7 +207,7 @@ class ManifestReturnCodesRoadTest : public ManifestRoadTest {
            RegSetKeyValueA(HKEY_LOCAL_MACHINE, kUninstallKey, "DisplayVersion", REG_SZ, "9.0", 4);
            return TRun{"", silent};
          }},
-        {12, "invalidParameter", [=]() {
+        {13, "invalidParameter", [=]() {
            fs::create_directories(other);
            std::ofstream(other + "Pelmora.Exe") << "a program that no installation put there";
            // Quoted without its final backslash, which would escape the closing quote.

@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 
 constexpr long kExitInstallerBusy = 8;
 constexpr long kExitDamagedInstaller = 9;
-constexpr long kExitNotAnInstallation = 12;
+constexpr long kExitNotAnInstallation = 13;
 constexpr long kUninstallerInstallerBusy = 6;
 
 // Kills the process as a power cut or the task manager would, and waits until it has gone.

@@ -511,7 +511,7 @@ TEST_F(UnattendedRoadTest, AFolderOfNoRegisteredInstallationGetsNothingAndEndsWi
     const std::string client = ReadFile(c.folder + "Pelmora.Exe");
     FInstaller = StartProgram(BuildFolder() + "Install_Pelmora.exe", "/autoupdate \"" + c.folder + "\"");
     ASSERT_NE(FInstaller.Process, nullptr);
-    EXPECT_EQ(WaitForExit(FInstaller, kPatientMs), 12);
+    EXPECT_EQ(WaitForExit(FInstaller, kPatientMs), 13);
     EXPECT_FALSE(UiDriver(FInstaller.Id).WaitForWindow(0)) << "a window came up";
     EndProcess(FInstaller);
 
@@ -521,7 +521,7 @@ TEST_F(UnattendedRoadTest, AFolderOfNoRegisteredInstallationGetsNothingAndEndsWi
     const std::string log = UnattendedLog(c.folder);
     EXPECT_NE(log.find("Upgrade refused: " + c.folder +
                        " holds no installation of Pelmora P2P that its uninstall entry names; nothing was changed "
-                       "(exit code 12)"),
+                       "(exit code 13)"),
               std::string::npos)
         << log;
   }
