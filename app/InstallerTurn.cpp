@@ -81,6 +81,10 @@ bool TakeInstallerTurn(bool quiet, int* exitCode) {
   return true;
 }
 
+void NotePassedOverLocks(TInstallLog& log) {
+  for (const std::string& passedOver : PassedOverInstallerLocks()) log.Note("Installer lock passed over: " + passedOver);
+}
+
 void NoteCutOffRun(TInstallLog& log) {
   if (CutOff().Found) log.Note(CutOffRunText(CutOff()));
 }

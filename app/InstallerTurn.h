@@ -11,6 +11,9 @@
 // exit code it ends with.
 bool TakeInstallerTurn(bool quiet, int* exitCode);
 
+// Notes in the log the names of the lock that other programs squat and the start passed over.
+void NotePassedOverLocks(TInstallLog& log);
+
 // Notes in the log what the start undid of a cut-off run, if anything.
 void NoteCutOffRun(TInstallLog& log);
 

@@ -101,13 +101,6 @@ int Refuse(const std::string& text, int exitCode) {
   return exitCode;
 }
 
-// The installation that the uninstall entry names, when its folder holds it.
-TRegisteredInstallation InstalledCopy() {
-  TRegisteredInstallation installed = RegisteredInstallation();
-  installed.Found = installed.Found && HoldsInstallation(installed.InstallDir);
-  return installed;
-}
-
 // "/quiet" over an installed copy upgrades it in its own folder, as the wizard's upgrade does:
 // its programs and start-menu shortcuts are new, its entry tells the new version, its data file,
 // list and desktop shortcut stay. The switches that choose an installation's folders, connection
@@ -151,6 +144,7 @@ int RunSilentInstallation(const TSilentOptions& options, const std::string& comm
   if (options.LogFile.empty() || logRefused) OpenNewRunLog();
   TInstallLog& log = RunLog();
   log.Started("silent", commandLine);
+  NotePassedOverLocks(log);
   NoteCutOffRun(log);
   NoteInstallScope(log);
   if (logRefused)
@@ -238,7 +232,9 @@ int RunInstaller() {
     options.Refusal = TSilentRefusal::MachineDenied;
     options.Refused = "/allusers";
   }
-  if (IsUnattendedUpgrade(command.AutoUpdate)) return RunUnattendedUpgrade(command.AutoUpdate, commandLine);
+  if (command.AutoUpdate.AutoUpdate)
+    return IsUnattendedUpgrade(command.AutoUpdate) ? RunUnattendedUpgrade(command.AutoUpdate, commandLine)
+                                                    : RefuseUnattendedUpgrade(command.AutoUpdate, commandLine);
   // Before anything is written, the log included: another installer may be writing it.
   int refusal = kExitSuccess;
   if (!TakeInstallerTurn(options.Quiet, &refusal)) return refusal;
@@ -246,6 +242,7 @@ int RunInstaller() {
   if (!options.LogFile.empty()) {
     OpenRunLog(options.LogFile);
     RunLog().Started("wizard", commandLine);
+    NotePassedOverLocks(RunLog());
     NoteCutOffRun(RunLog());
     NoteInstallScope(RunLog());
   }

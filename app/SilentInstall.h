@@ -21,6 +21,7 @@ enum TSilentExitCode : int {
   kExitInstalledElsewhere = 10,  // "/dir=" names another folder than the installed copy's
   kExitNewerInstalled = 11,   // the installed copy is newer than this installer
   kExitRunNotRecorded = 12,   // the run's record cannot be written; nothing was changed
+  kExitNotAnInstallation = 13,  // "/autoupdate" names a folder of no registered installation
 };
 
 inline constexpr char kDamagedInstallerMessage[] = "The installer is damaged. Download it again.";

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "app/Appl_Globals.h"
 #include "app/FailureReport.h"
 #include "app/InstallerTurn.h"
@@ -9,6 +12,8 @@
 #include "app/RunLog.h"
 #include "app/SilentInstall.h"
 #include "engine/ClientProcess.h"
+#include "engine/Files.h"
+#include "engine/Shortcuts.h"
 #include "engine/UpgradeRun.h"
 #include "platform/InstallerLock.h"
 #include "platform/RunRecordStore.h"
@@ -73,7 +78,20 @@ void WaitForClientBeforeUndo(const std::string& installDir) {
 }  // namespace
 
 bool IsUnattendedUpgrade(const TAutoUpdateRequest& request) {
-  return request.AutoUpdate && HoldsInstallation(request.InstallDir);
+  if (!request.AutoUpdate || !HoldsInstallation(request.InstallDir)) return false;
+  const std::vector<std::string> registered = RegisteredInstallDirs();
+  return std::any_of(registered.begin(), registered.end(),
+                     [&](const std::string& folder) { return SameFolder(folder, request.InstallDir); });
+}
+
+int RefuseUnattendedUpgrade(const TAutoUpdateRequest& request, const std::string& commandLine) {
+  OpenNewRunLog();
+  RunLog().Started("unattended upgrade", commandLine);
+  RunLog().Failed("Upgrade refused",
+                  request.InstallDir +
+                      " holds no installation of Pelmora P2P that its uninstall entry names; nothing was changed",
+                  kExitNotAnInstallation);
+  return kExitNotAnInstallation;
 }
 
 int RunUnattendedUpgrade(const TAutoUpdateRequest& request, const std::string& commandLine) {
@@ -87,10 +105,11 @@ int RunUnattendedUpgrade(const TAutoUpdateRequest& request, const std::string& c
   WaitForClientBeforeUndo(request.InstallDir);
   int exitCode = kExitSuccess;
   const bool turn = TakeInstallerTurn(true, &exitCode);
+  NotePassedOverLocks(RunLog());
   NoteCutOffRun(RunLog());
   if (!turn) return EndWithoutUpgrade(request.InstallDir, "an earlier run that was cut off cannot be undone yet", exitCode);
   // The installer waited for may have been the uninstaller of this very installation.
-  if (!HoldsInstallation(request.InstallDir))
+  if (!IsUnattendedUpgrade(request))
     return EndWithoutUpgrade(request.InstallDir, "the folder holds no installation any more", kExitStartupFailed);
   exitCode = RunWizard(request);
   RunLog().Note("Wizard ended (exit code " + std::to_string(exitCode) + ")");

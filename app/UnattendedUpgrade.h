@@ -9,8 +9,14 @@
 
 #include "core/CommandLine.h"
 
-// Whether the request is for the unattended upgrade: the folder holds an installation.
+// Whether the request is for the unattended upgrade: the folder holds an installation, and the
+// product's uninstall entry (the machine's or the current user's) names it. Any other folder
+// that "/autoupdate" names could be anybody's, with a program planted under the client's name.
 bool IsUnattendedUpgrade(const TAutoUpdateRequest& request);
+
+// The end of a request for the unattended upgrade of any other folder: the refusal is logged,
+// nothing else is written or started; returns the exit code.
+int RefuseUnattendedUpgrade(const TAutoUpdateRequest& request, const std::string& commandLine);
 
 // The unattended upgrade from program start to its end; returns the exit code when it ends
 // without the wizard's window having ended the process.

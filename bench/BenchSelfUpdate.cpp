@@ -1,7 +1,8 @@
 // Times the client's self-update as its user lives it: the client runs, starts the installer
 // with "/autoupdate" on its own folder and ends some seconds later; what counts is the time from
 // the old client's end to the new client's window on the screen. Each run sets up an
-// installation of its own (the client made older, the uninstaller and the removal list).
+// installation of its own (the client made older, the uninstaller, the removal list and the
+// uninstall entry, without which the installer upgrades nothing).
 //   bench_self_update <installer> <installation folder> <runs> <seconds the client takes to end>
 // Prints one line per run; the programs are this build's (programs\Pelmora.exe, Uninstall.exe).
 #include <windows.h>
@@ -17,6 +18,7 @@
 #include "core/RemovalList.h"
 #include "platform/ShellFolders.h"
 #include "tests/common/SystemState.h"
+#include "tests/common/UninstallEntryWriter.h"
 #include "tests/driver/BuildFolder.h"
 #include "tests/driver/ClientWindow.h"
 
@@ -49,6 +51,7 @@ void Install(const std::string& folder) {
   CopyFileA((BuildFolder() + "programs\\Uninstall.exe").c_str(), (folder + "Uninstall.Exe").c_str(), FALSE);
   std::ofstream(folder + "UnInstall.dat", std::ios::binary)
       << RemovalListText(RemovalListLines(dataDir, folder, dataDir, true));
+  system_state::WriteUninstallEntry(folder);
 }
 
 // The milliseconds from the old client's end to the new client's window; negative when it did

@@ -6,6 +6,7 @@
 
 #include "core/Exceptions.h"
 #include "datafile/WholeFile.h"
+#include "engine/ClientProcess.h"
 #include "engine/Files.h"
 #include "platform/ComPointer.h"
 #include "platform/InstallScope.h"
@@ -116,11 +117,13 @@ void RegisterUninstall(const std::string& installDir, const std::string& key) {
 
 void SetUninstallValue(const TEntryValue& value, const std::string& key) { WriteEntryValues({value}, key); }
 
-TRegisteredInstallation RegisteredInstallation(const std::string& key) {
-  const auto text = [&key](const char* name) {
+namespace {
+
+TRegisteredInstallation RegisteredInstallationUnder(HKEY root, const std::string& key) {
+  const auto text = [root, &key](const char* name) {
     char value[1024] = "";
     DWORD size = sizeof value;
-    if (RegGetValueA(UninstallEntryRoot(), key.c_str(), name, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS)
+    if (RegGetValueA(root, key.c_str(), name, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS)
       return std::string();
     return std::string(value);
   };
@@ -129,6 +132,26 @@ TRegisteredInstallation RegisteredInstallation(const std::string& key) {
   installation.Found = !installation.InstallDir.empty();
   installation.Version = text("DisplayVersion");
   return installation;
+}
+
+}  // namespace
+
+TRegisteredInstallation RegisteredInstallation(const std::string& key) {
+  return RegisteredInstallationUnder(UninstallEntryRoot(), key);
+}
+
+TRegisteredInstallation InstalledCopy() {
+  TRegisteredInstallation installed = RegisteredInstallation();
+  installed.Found = installed.Found && HoldsInstallation(installed.InstallDir);
+  return installed;
+}
+
+std::vector<std::string> RegisteredInstallDirs() {
+  std::vector<std::string> folders;
+  for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
+    if (const TRegisteredInstallation installation = RegisteredInstallationUnder(root, kUninstallKey); installation.Found)
+      folders.push_back(installation.InstallDir);
+  return folders;
 }
 
 std::string ProgramsFolder() { return ShellFolder(CSIDL_PROGRAMS); }

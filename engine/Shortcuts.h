@@ -72,6 +72,13 @@ struct TRegisteredInstallation {
   std::string Version;
 };
 TRegisteredInstallation RegisteredInstallation(const std::string& key = kUninstallKey);
+// The installation that the product's uninstall entry (under the root of this process's scope)
+// names, when its folder holds it (HoldsInstallation); Found is false otherwise.
+TRegisteredInstallation InstalledCopy();
+
+// The folders that the product's uninstall entries under HKEY_LOCAL_MACHINE and under
+// HKEY_CURRENT_USER name, whatever the scope of this process (each ending in "\").
+std::vector<std::string> RegisteredInstallDirs();
 
 // Writes one value into the entry (its size, once the run has written everything); raises as
 // RegisterUninstall does.

@@ -7,6 +7,7 @@
 #include "app/Form_Main.h"
 #include "engine/Files.h"
 #include "engine/FolderProposals.h"
+#include "engine/Shortcuts.h"
 #include "resources/ResourceIds.h"
 #include "core/Text.h"
 #include "platform/SystemError.h"
@@ -65,6 +66,15 @@ void TPnlInstallChooseDir::btnNextClick() {
     ShowMessage("Cannot install Pelmora P2P in " + InstallDir + "\rbecause it already exists in this folder.\r"
                 "In case you want to overwrite a previous installation delete or unistall it first,\r"
                 "otherwise choose another folder.");
+    return;
+  }
+  // One installation at a time: a second one beside it would leave two entries, two sets of
+  // shortcuts and a client program nothing upgrades. The upgrade road renews the installed one.
+  if (const TRegisteredInstallation installed = InstalledCopy();
+      installed.Found && !SameFolder(installed.InstallDir, InstallDir)) {
+    ShowMessage("Cannot install Pelmora P2P in " + InstallDir + "\rbecause it is installed in " +
+                installed.InstallDir + " already.\rGo back and choose to upgrade that installation,\r"
+                "or uninstall it first to install it in another folder.");
     return;
   }
   // Refused here, so that the summary shows the folder the run will use: the run's fallbacks

@@ -5,6 +5,8 @@
 
 namespace {
 
+const char* const kLoadedLateBySystemLibraries[] = {"ole32.dll", "msimg32.dll"};
+
 HMODULE LoadSystemLibrary(const char* library) {
   HMODULE module = LoadLibraryExA(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
   // Systems without the search flags refuse them: the full path names the system folder there.
@@ -39,4 +41,14 @@ void RestrictDllSearchToSystemFolder() {
       reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories")));
   if (setDefaultDllDirectories) setDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
   SetDllDirectoryA("");
+  // Wine's system libraries load the libraries they import late (shell32 ole32, the theme code
+  // msimg32) with the search the program started with, its own folder first, whatever it has
+  // restricted since. Loaded from the system folder now, they are found among the loaded ones.
+  for (const char* library : kLoadedLateBySystemLibraries) {
+    try {
+      LoadSystemLibrary(library);
+    } catch (const Exception&) {
+      // A library the system lacks is loaded by nobody later either.
+    }
+  }
 }

@@ -175,6 +175,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // Never beside an installer at work; an installation or upgrade that one left cut off is
   // finished off first, with this program, which goes in the end anyway, left in place.
   if (!AcquireInstallerLock()) return refuse(kInstallerBusyMessage, kInstallerRunning);
+  for (const std::string& passedOver : PassedOverInstallerLocks()) log.Note("Installer lock passed over: " + passedOver);
   const TCutOffRun cutOff = FinishCutOffRun(ownPath);
   if (cutOff.Found) log.Note(CutOffRunText(cutOff));
 

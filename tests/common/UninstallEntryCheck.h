@@ -11,6 +11,7 @@
 
 #include "engine/UninstallEntry.h"
 #include "tests/common/SystemState.h"
+#include "tests/common/UninstallEntryWriter.h"
 
 namespace system_state {
 
@@ -29,12 +30,6 @@ inline long long BytesBelow(const std::vector<std::string>& places) {
       if (entry.is_regular_file()) bytes += static_cast<long long>(entry.file_size());
   }
   return bytes;
-}
-
-inline std::string TodayText() {
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  return InstallDateText(now.wYear, now.wMonth, now.wDay);
 }
 
 // The entry holds every value of an installation in installDir (ending in "\") made today, each

@@ -212,6 +212,12 @@ class ManifestReturnCodesRoadTest : public ManifestRoadTest {
            EXPECT_TRUE(system_state::DenyWritingKey(HKEY_LOCAL_MACHINE, kRunRecordKey));
            return TRun{"", silent};
          }},
+        {13, "invalidParameter", [=]() {
+           fs::create_directories(other);
+           std::ofstream(other + "Pelmora.Exe") << "a program that no installation put there";
+           // Quoted without its final backslash, which would escape the closing quote.
+           return TRun{"", "/autoupdate \"" + other.substr(0, other.size() - 1) + "\""};
+         }},
     };
   }
 };

@@ -1,6 +1,7 @@
 // A download folder in which someone has left libraries named like the system libraries that
 // the installer uses beyond the known ones, and like those that the known ones use in turn
-// (Wine's user32 imports zlib1 and version and loads imm32, its shell32 takes shcore along).
+// (Wine's user32 imports zlib1 and version and loads imm32, its shell32 takes shcore along and
+// loads ole32 at its first call, its theme code msimg32).
 // Wine is told to search for them as Windows does (the program's folder first,
 // WINEDLLOVERRIDES "n,b"); the installer runs to its error page, which uses them all (the
 // pages' controls, the error picture, the failure report), and none of the planted ones is
@@ -15,6 +16,7 @@
 #include <cctype>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/common/SystemState.h"
 #include "tests/driver/ClientWindow.h"
@@ -26,11 +28,13 @@ namespace {
 using namespace road;
 using namespace system_state;
 
-const char* const kPlanted[] = {"msimg32", "wininet", "comctl32", "version", "shcore", "imm32", "zlib1"};
+const char* const kPlanted[] = {"msimg32", "wininet", "comctl32", "version", "shcore", "imm32", "zlib1", "ole32"};
 // Wine searches for these as Windows does: the program's folder first.
-constexpr char kSearchLikeWindows[] = ";msimg32,wininet,comctl32,version,shcore,imm32,zlib1=n,b";
-// The libraries that the installed programs' known system libraries use in turn.
-const char* const kPlantedBesideInstalledPrograms[] = {"version", "shcore", "imm32", "zlib1"};
+constexpr char kSearchLikeWindows[] = ";msimg32,wininet,comctl32,version,shcore,imm32,zlib1,ole32=n,b";
+// The libraries that the installed programs' known system libraries use in turn, and that each
+// program has in use by the time the road looks (the client's window loads more of them).
+const std::vector<std::string> kPlantedBesideTheUninstaller = {"version", "shcore", "imm32", "zlib1"};
+const std::vector<std::string> kPlantedBesideTheClient = {"version", "shcore", "imm32", "zlib1", "ole32", "msimg32"};
 
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -59,11 +63,15 @@ class PlantedLibraryRoadTest : public RoadTest {
     for (const char* library : kPlanted)
       ASSERT_TRUE(CopyFileA((BuildFolder() + "tests\\e2e\\pelmora_planted_library.dll").c_str(),
                             (FDownloads + library + ".dll").c_str(), FALSE));
-    // The installer inherits the search order; the test's own environment is restored at once.
-    char overrides[1024] = "";
+    // The installer inherits the search order, and the download folder as its current folder,
+    // as a double click there starts it; the test's own are restored at once.
+    char overrides[1024] = "", current[MAX_PATH] = "";
     GetEnvironmentVariableA("WINEDLLOVERRIDES", overrides, sizeof overrides);
+    GetCurrentDirectoryA(MAX_PATH, current);
     SetEnvironmentVariableA("WINEDLLOVERRIDES", (std::string(overrides) + kSearchLikeWindows).c_str());
+    SetCurrentDirectoryA(FDownloads.c_str());
     RoadTest::SetUp();
+    SetCurrentDirectoryA(current);
     SetEnvironmentVariableA("WINEDLLOVERRIDES", overrides);
   }
   void TearDown() override {
@@ -92,41 +100,65 @@ TEST_F(PlantedLibraryRoadTest, LibrariesBesideTheInstallerAreNeverLoaded) {
   // first) and run it. Wine names a system library loaded for one of its own libraries after
   // the file it found first even when it maps its own code, so the proof is the planted
   // library's marker, which only its own start writes.
-  for (const char* library : kPlanted) {
+  // The marker is looked for once the installer has ended: a library shows among the loaded
+  // ones before its start has run.
+  for (const char* library : kPlanted)
     EXPECT_TRUE(WaitUntil([&] { return !ModulePath(FProcess.Id, library).empty(); }, kPatientMs))
         << library << " was never loaded, so the road does not show where it comes from";
+  ASSERT_TRUE(FDriver.Click("&Exit"));
+  EXPECT_EQ(WaitForExit(FProcess, kPatientMs), 0);
+  for (const char* library : kPlanted) {
     EXPECT_FALSE(std::filesystem::exists(FDownloads + library + ".dll.loaded")) << "the planted " << library << " ran";
   }
 }
 
 // Installs quietly into a folder of the test and plants the libraries beside its programs.
-std::string InstallWithPlantedLibraries(const std::string& installDir) {
+std::string InstallWithPlantedLibraries(const std::string& installDir, const std::vector<std::string>& planted) {
   StartedProcess installer = StartProgram(BuildFolder() + "Install_Pelmora.exe", "/quiet \"/dir=" + installDir + "\"");
   EXPECT_EQ(WaitForExit(installer, 120000), 0) << "the installation failed";
   EndProcess(installer);
-  for (const char* library : kPlantedBesideInstalledPrograms)
+  for (const std::string& library : planted)
     EXPECT_TRUE(CopyFileA((BuildFolder() + "tests\\e2e\\pelmora_planted_library.dll").c_str(),
                           (installDir + library + ".dll").c_str(), FALSE));
   return installDir;
 }
 
-// Starts an installed program as Wine searches like Windows: its own folder first.
-StartedProcess StartSearchingLikeWindows(const std::string& program) {
-  char overrides[1024] = "";
+// Starts an installed program as Wine searches like Windows: its own folder first. Its own
+// folder is its current folder too, as a double click there starts it (and the installer's
+// current folder, the client's when the installer starts it, is often where the installer lies).
+StartedProcess StartSearchingLikeWindows(const std::string& program, const std::string& parameters = "",
+                                         std::string currentFolder = "") {
+  if (currentFolder.empty()) currentFolder = program.substr(0, program.find_last_of('\\') + 1);
+  char overrides[1024] = "", current[MAX_PATH] = "";
   GetEnvironmentVariableA("WINEDLLOVERRIDES", overrides, sizeof overrides);
+  GetCurrentDirectoryA(MAX_PATH, current);
   SetEnvironmentVariableA("WINEDLLOVERRIDES", (std::string(overrides) + kSearchLikeWindows).c_str());
-  StartedProcess process = StartProgram(program, "");
+  SetCurrentDirectoryA(currentFolder.c_str());
+  StartedProcess process = StartProgram(program, parameters);
+  SetCurrentDirectoryA(current);
   SetEnvironmentVariableA("WINEDLLOVERRIDES", overrides);
   return process;
 }
 
-void ExpectNonePlantedLoaded(DWORD process, const std::string& folder, const std::string& program) {
-  for (const char* library : kPlantedBesideInstalledPrograms) {
-    EXPECT_TRUE(WaitUntil([&] { return !ModulePath(process, library).empty(); }, kPatientMs))
+// Each library is in use, and the process has it from elsewhere than the folder: Wine names a
+// library after the file its search found, also where it then maps its own code instead.
+void ExpectEachLoaded(DWORD process, const std::string& folder, const std::vector<std::string>& planted,
+                      const std::string& program) {
+  for (const std::string& library : planted) {
+    std::string path;
+    EXPECT_TRUE(WaitUntil([&] { return !(path = ModulePath(process, library)).empty(); }, kPatientMs))
         << library << " was never loaded, so " << program << " does not show where it comes from";
+    EXPECT_NE(Lower(path).rfind(Lower(folder), 0), 0u) << program << " searched its folder for " << library;
+  }
+}
+
+// Looked for once the program has ended: a library shows among the loaded ones before its start
+// has run.
+void ExpectNonePlantedRan(const std::string& folder, const std::vector<std::string>& planted,
+                          const std::string& program) {
+  for (const std::string& library : planted)
     EXPECT_FALSE(std::filesystem::exists(folder + library + ".dll.loaded"))
         << "the planted " << library << " ran in " << program;
-  }
 }
 
 void RemoveInstallation() {
@@ -138,34 +170,51 @@ void RemoveInstallation() {
 
 TEST_F(PlantedLibraryRoadTest, LibrariesBesideTheUninstallerAreNeverLoaded) {
   EndProcess(FProcess);
-  const std::string installDir = InstallWithPlantedLibraries(FBase + "\\Installed\\");
+  const std::string installDir = InstallWithPlantedLibraries(FBase + "\\Installed\\", kPlantedBesideTheUninstaller);
   StartedProcess uninstaller = StartSearchingLikeWindows(installDir + "Uninstall.Exe");
   ASSERT_NE(uninstaller.Process, nullptr);
 
   // Asking its question, the uninstaller has them all in use.
   const ShownMessageBox question = WaitForMessageBox(uninstaller.Id, kPatientMs);
   EXPECT_TRUE(question) << "no question";
-  ExpectNonePlantedLoaded(uninstaller.Id, installDir, "the uninstaller");
+  ExpectEachLoaded(uninstaller.Id, installDir, kPlantedBesideTheUninstaller, "the uninstaller");
   if (question) AnswerMessageBox(question, IDNO, kPatientMs);
   EXPECT_EQ(WaitForExit(uninstaller, kPatientMs), 3);
   EndProcess(uninstaller);
+  ExpectNonePlantedRan(installDir, kPlantedBesideTheUninstaller, "the uninstaller");
   RemoveInstallation();
 }
 
+// The client started directly, and from a command prompt (or a script), whose own search for
+// libraries nobody has restricted: the process it starts searches its folder first.
 TEST_F(PlantedLibraryRoadTest, LibrariesBesideTheClientAreNeverLoaded) {
   EndProcess(FProcess);
-  const std::string installDir = InstallWithPlantedLibraries(FBase + "\\Installed\\");
-  StartedProcess client = StartSearchingLikeWindows(installDir + "Pelmora.Exe");
-  ASSERT_NE(client.Process, nullptr);
+  const std::string installDir = InstallWithPlantedLibraries(FBase + "\\Installed\\", kPlantedBesideTheClient);
+  const std::string program = installDir + "Pelmora.Exe";
+  char system[MAX_PATH] = "";
+  GetSystemDirectoryA(system, MAX_PATH);
+  const struct {
+    const char* Name;
+    std::string Program, Parameters;
+  } starts[] = {{"directly", program, ""}, {"from a command prompt", std::string(system) + "\\cmd.exe", "/c \"" + program + "\""}};
+  for (const auto& start : starts) {
+    SCOPED_TRACE(start.Name);
+    StartedProcess starter = StartSearchingLikeWindows(start.Program, start.Parameters, installDir);
+    ASSERT_NE(starter.Process, nullptr);
 
-  // Showing what it found in the data file, the client has them all in use.
-  EXPECT_TRUE(WaitUntil([&] { return static_cast<bool>(FindClientWindow(installDir + "Pelmora.Exe")); }, kPatientMs))
-      << "the client shows no window";
-  ExpectNonePlantedLoaded(client.Id, installDir, "the client");
-  if (const ClientWindow window = FindClientWindow(installDir + "Pelmora.Exe"))
-    PostMessageA(window.Window, WM_CLOSE, 0, 0);
-  EXPECT_EQ(WaitForExit(client, kPatientMs), 0);
-  EndProcess(client);
+    // Showing what it found in the data file, the client has them all in use.
+    ClientWindow window;
+    EXPECT_TRUE(WaitUntil([&] { return static_cast<bool>(window = FindClientWindow(program)); }, kPatientMs))
+        << "the client shows no window";
+    StartedProcess client{OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, window.ProcessId),
+                          window.ProcessId};
+    ExpectEachLoaded(client.Id, installDir, kPlantedBesideTheClient, "the client");
+    if (window) PostMessageA(window.Window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExit(client, kPatientMs), 0);
+    EndProcess(client);
+    EndProcess(starter);
+    ExpectNonePlantedRan(installDir, kPlantedBesideTheClient, "the client");
+  }
   RemoveInstallation();
 }
 

@@ -33,6 +33,7 @@ namespace fs = std::filesystem;
 
 constexpr long kExitInstallerBusy = 8;
 constexpr long kExitDamagedInstaller = 9;
+constexpr long kExitNotAnInstallation = 13;
 constexpr long kUninstallerInstallerBusy = 6;
 
 // Kills the process as a power cut or the task manager would, and waits until it has gone.
@@ -149,16 +150,14 @@ TEST_F(RecoveryRoadTest, ASecondInstallerOfAnyKindSaysSoAndChangesNothing) {
   EXPECT_EQ(RunToEnd(Installer(), "/quiet \"/dir=" + FBase + "\\Second\" \"/log=" + log + "\""), kExitInstallerBusy);
   EXPECT_FALSE(fs::exists(log));
 
-  // Interactive, and the unattended upgrade: a message box, then the same exit code.
-  for (const std::string& parameters : {std::string(), "/autoupdate " + FBase + "\\"}) {
-    SCOPED_TRACE(parameters.empty() ? "wizard" : parameters);
-    FSecond = StartProgram(Installer(), parameters);
-    EXPECT_EQ(ReadAndAnswerMessageBox(FSecond.Id, kPatientMs),
-              "Pelmora P2P is being installed, upgraded or removed by another program.\r"
-              "Start this program again when that has ended; nothing was changed.");
-    EXPECT_EQ(WaitForExit(FSecond, kPatientMs), kExitInstallerBusy);
-    EndProcess(FSecond);
-  }
+  // Interactive: a message box, then the same exit code. (The unattended upgrade waits for its
+  // turn: UnattendedRoadTest.)
+  FSecond = StartProgram(Installer(), "");
+  EXPECT_EQ(ReadAndAnswerMessageBox(FSecond.Id, kPatientMs),
+            "Pelmora P2P is being installed, upgraded or removed by another program.\r"
+            "Start this program again when that has ended; nothing was changed.");
+  EXPECT_EQ(WaitForExit(FSecond, kPatientMs), kExitInstallerBusy);
+  EndProcess(FSecond);
   EXPECT_EQ(TakeSnapshot(Places()), before);
   EXPECT_EQ(first.Header(), "Welcome") << "the first installer was disturbed";
 
@@ -221,6 +220,67 @@ TEST_F(RecoveryRoadTest, TheUninstallerWaitsItsTurnToo) {
   const Snapshot before = TakeSnapshot(Places());
   EXPECT_EQ(RunToEnd(FBase + "\\Pelmora P2P\\Uninstall.Exe", "/quiet"), kUninstallerInstallerBusy);
   EXPECT_EQ(TakeSnapshot(Places()), before);
+}
+
+// Objects of the lock's names that a program which is no installer of the product made first
+// and keeps: an event, and a mutex it holds for good. Closed when the case ends.
+class SquattedLock {
+ public:
+  SquattedLock(const char* eventName, const char* mutexName)
+      : FEvent(CreateEventA(nullptr, TRUE, FALSE, eventName)), FMutex(CreateMutexA(nullptr, TRUE, mutexName)) {}
+  ~SquattedLock() {
+    if (FMutex) {
+      ReleaseMutex(FMutex);
+      CloseHandle(FMutex);
+    }
+    if (FEvent) CloseHandle(FEvent);
+  }
+  SquattedLock(const SquattedLock&) = delete;
+  SquattedLock& operator=(const SquattedLock&) = delete;
+  bool Made() const { return FEvent && FMutex; }
+
+ private:
+  HANDLE FEvent, FMutex;
+};
+
+// This test's own process squats the lock's names. Every installer and the uninstaller passes
+// them over, names them in its log and runs; a second installer still finds the first.
+TEST_F(RecoveryRoadTest, NamesOfTheLockThatAnotherProgramKeepsArePassedOver) {
+  const struct {
+    const char* EventName;
+    const char* MutexName;
+  } squats[] = {{"Global\\PelmoraP2PSetup", "Local\\PelmoraP2PSetup"},
+                {"Local\\PelmoraP2PSetup", "Global\\PelmoraP2PSetup"}};
+  for (const auto& squat : squats) {
+    SCOPED_TRACE(std::string("event ") + squat.EventName + ", mutex " + squat.MutexName);
+    CleanUp();
+    fs::create_directories(FBase);
+    const SquattedLock squatted(squat.EventName, squat.MutexName);
+    ASSERT_TRUE(squatted.Made());
+
+    FFirst = StartProgram(Installer(), "");
+    UiDriver first(FFirst.Id);
+    ASSERT_TRUE(first.WaitForWindow(kPatientMs)) << "no wizard; a message box says: " << FindMessageBox(FFirst.Id).Text;
+    ASSERT_TRUE(first.WaitForPage("Welcome", kPatientMs));
+    EXPECT_EQ(RunToEnd(Installer(), "/quiet \"/dir=" + FBase + "\\Second\""), kExitInstallerBusy)
+        << "the second installer ran beside the first";
+    ASSERT_TRUE(first.Click("&Exit"));
+    EXPECT_EQ(WaitForExit(FFirst, kPatientMs), 0);
+    EndProcess(FFirst);
+
+    const std::string installDir = FBase + "\\Pelmora P2P\\";
+    ASSERT_EQ(InstallSilently(installDir), 0);
+    const std::string log = ReadFile(FBase + "\\install.log");
+    EXPECT_NE(log.find(std::string("Installer lock passed over: ") + squat.EventName +
+                       ": an object of another kind has its name"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find(std::string("Installer lock passed over: ") + squat.MutexName +
+                       ": a program that is not an installer or uninstaller of Pelmora P2P holds it"),
+              std::string::npos)
+        << log;
+    Uninstall(installDir);
+  }
 }
 
 // Two silent installations started together, into one folder or into two: one installs, the
@@ -678,16 +738,15 @@ TEST_P(FailedUpgradeRoadTest, EndsWithTheEarlierVersionInPlaceAndItsClientRunnin
 }
 
 // A folder where the client program belongs holds no installation: the unattended upgrade is
-// not for it, the wizard starts instead and nothing is changed.
+// not for it; the start ends with its exit code, without a window, and nothing is changed.
 TEST_F(OlderInstallationTest, AFolderWhereTheClientBelongsIsNoInstallationToUpgrade) {
   DeleteFileA((FInstallDir + "Pelmora.Exe").c_str());
   fs::create_directories(FInstallDir + "Pelmora.Exe");
   const Snapshot before = TakeSnapshot(Places());
 
   FSecond = StartProgram(Installer(), "/autoupdate " + FInstallDir);
-  UiDriver wizard(FSecond.Id);
-  ASSERT_TRUE(wizard.WaitForWindow(kPatientMs));
-  EXPECT_TRUE(wizard.WaitForPage("Welcome", kPatientMs)) << wizard.Header();
+  EXPECT_EQ(WaitForExit(FSecond, kPatientMs), kExitNotAnInstallation);
+  EXPECT_FALSE(UiDriver(FSecond.Id).WaitForWindow(0)) << "a window came up";
   EXPECT_TRUE(fs::is_directory(FInstallDir + "Pelmora.Exe"));
   EXPECT_EQ(TakeSnapshot(Places()), before) << "the unattended upgrade changed the folder";
 }

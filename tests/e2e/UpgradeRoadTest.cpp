@@ -13,6 +13,7 @@
 #include "core/RemovalList.h"
 #include "tests/common/InternetShortcut.h"
 #include "tests/common/SystemState.h"
+#include "tests/common/UninstallEntryWriter.h"
 #include "tests/driver/ClientWindow.h"
 #include "tests/driver/UiDriver.h"
 #include "tests/driver/XDisplay.h"
@@ -197,6 +198,7 @@ class UnattendedRoadTest : public testing::Test {
     CopyFileA((BuildFolder() + "programs\\Uninstall.exe").c_str(), (FInstallDir + "Uninstall.Exe").c_str(), FALSE);
     std::ofstream(FInstallDir + "UnInstall.dat", std::ios::binary)
         << RemovalListText(RemovalListLines(FDataDir, FInstallDir, FDataDir, true));
+    ASSERT_TRUE(WriteUninstallEntry(FInstallDir));
   }
   void TearDown() override {
     // An installer still at work would start a client after the clean-up.
@@ -471,43 +473,57 @@ TEST_F(UnattendedRoadTest, AFailureEndsWithTheEarlierClientRunningAgain) {
             std::string::npos);
 }
 
-// "/autoupdate" with a folder that holds no installation: the wizard runs as with any other
-// command line, and nothing is written into the folder, which nothing could remove later.
-TEST_F(UnattendedRoadTest, AFolderWithoutAnInstallationStartsTheWizardAndGetsNothing) {
+// "/autoupdate" with a folder that holds no installation which the product's uninstall entry
+// names: nothing is written into it, nor anywhere else, and nothing there is started (a program
+// planted under the client's name would run with the installer's rights); the start ends with
+// its exit code and a log line, without a window.
+TEST_F(UnattendedRoadTest, AFolderOfNoRegisteredInstallationGetsNothingAndEndsWithItsExitCode) {
   char windows[MAX_PATH] = "";
   GetWindowsDirectoryA(windows, MAX_PATH);
-  const std::string empty = FBase + "\\empty\\", noList = FBase + "\\no list\\";
-  fs::create_directories(empty);
-  fs::create_directories(noList);
+  const std::string victim = FBase + "\\Victim\\", empty = FBase + "\\empty\\", noList = FBase + "\\no list\\";
+  for (const std::string& folder : {victim, empty, noList}) fs::create_directories(folder);
+  // A copy of an installation, with the client's program and a list of the product's that
+  // names it, that no entry names.
+  for (const char* file : {"Pelmora.Exe", "Uninstall.Exe"})
+    ASSERT_TRUE(CopyFileA((FInstallDir + file).c_str(), (victim + file).c_str(), FALSE));
+  std::ofstream(victim + "UnInstall.dat", std::ios::binary)
+      << RemovalListText(RemovalListLines(FDataDir, victim, FDataDir, true));
   std::ofstream(noList + "Pelmora.Exe", std::ios::binary) << "a client without its removal list";
   struct Case {
     const char* name;
     std::string folder;
+    bool entryRemoved;  // the installation that the entry named is gone, with its entry
   };
   const Case cases[] = {
-      {"an empty folder", empty},
-      {"the Windows folder", std::string(windows) + "\\"},
-      {"a client without its removal list", noList},
+      {"a copy of an installation that no entry names", victim, false},
+      {"the same without any entry", victim, true},
+      {"an empty folder", empty, false},
+      {"the Windows folder", std::string(windows) + "\\", false},
+      {"a client without its removal list", noList, false},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.entryRemoved) RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
+    const std::vector<std::string> places{FBase, ShellFolder(CSIDL_PROGRAMS) + "\\Pelmora P2P",
+                                          ShellFolder(CSIDL_LOCAL_APPDATA) + "\\Pelmora P2P",
+                                          ShellFolder(CSIDL_DESKTOPDIRECTORY) + "\\Pelmora P2P.Lnk"};
+    const Snapshot before = TakeSnapshot(places);
     const std::string client = ReadFile(c.folder + "Pelmora.Exe");
     FInstaller = StartProgram(BuildFolder() + "Install_Pelmora.exe", "/autoupdate \"" + c.folder + "\"");
-    ASSERT_NE(FInstaller.Process, nullptr) << c.name;
-    UiDriver driver(FInstaller.Id);
-    ASSERT_TRUE(driver.WaitForWindow(kPatientMs)) << c.name;
-    EXPECT_TRUE(driver.WaitForPage("Welcome", kPatientMs)) << c.name << ": " << driver.Header();
-    EXPECT_TRUE(driver.WaitForFadeIn(kPatientMs)) << c.name;
-    EXPECT_EQ(driver.Header(), "Welcome") << c.name;
-    const std::vector<std::string> welcomeButtons{"&Exit", "&Next"};
-    EXPECT_EQ(driver.WaitForButtonCaptions(welcomeButtons, kPatientMs), welcomeButtons) << c.name;
-    ASSERT_TRUE(driver.Click("&Exit")) << c.name;
-    EXPECT_EQ(WaitForExit(FInstaller, kPatientMs), 0) << c.name;
+    ASSERT_NE(FInstaller.Process, nullptr);
+    EXPECT_EQ(WaitForExit(FInstaller, kPatientMs), 13);
+    EXPECT_FALSE(UiDriver(FInstaller.Id).WaitForWindow(0)) << "a window came up";
     EndProcess(FInstaller);
 
-    EXPECT_EQ(ReadFile(c.folder + "Pelmora.Exe"), client) << c.name;
-    EXPECT_FALSE(fs::exists(c.folder + "Uninstall.Exe")) << c.name;
-    EXPECT_FALSE(fs::exists(ShellFolder(CSIDL_PROGRAMS) + "\\Pelmora P2P")) << c.name;
-    EXPECT_FALSE(FindClientWindow(c.folder)) << c.name << ": a client was started";
+    EXPECT_EQ(TakeSnapshot(places), before) << "something was written";
+    EXPECT_EQ(ReadFile(c.folder + "Pelmora.Exe"), client);
+    EXPECT_FALSE(FindClientWindow(c.folder)) << "a client was started";
+    const std::string log = UnattendedLog(c.folder);
+    EXPECT_NE(log.find("Upgrade refused: " + c.folder +
+                       " holds no installation of Pelmora P2P that its uninstall entry names; nothing was changed "
+                       "(exit code 13)"),
+              std::string::npos)
+        << log;
   }
 }
 

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <shlobj.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "core/RemovalList.h"
 #include "pages/PNL_InstallChooseDir.h"
 #include "pages/PNL_InstallChooseDownloadDir.h"
+#include "platform/ShellFolders.h"
+#include "tests/common/UninstallEntryWriter.h"
 #include "tests/windows/app/WizardFixture.h"
 
 namespace {
@@ -215,6 +221,32 @@ TEST_F(FolderPagesTest, RefusesAFolderWithAnInstalledClientWhateverTheCase) {
                         "In case you want to overwrite a previous installation delete or unistall it first,\r"
                         "otherwise choose another folder.");
   EXPECT_EQ(Header(), "Choose installation folder");
+}
+
+// A copy installed elsewhere (its uninstall entry names its folder, which holds its client and
+// its removal list) gets no second installation beside it, in any folder but its own; once it
+// is gone, the same folder is taken.
+TEST_F(FolderPagesTest, RefusesASecondInstallationBesideTheInstalledCopy) {
+  ScratchFolders scratch;
+  const std::string installed = scratch.Make("C:\\installed-" + FUnique) + "\\";
+  const std::string dataDir = ShellFolder(CSIDL_LOCAL_APPDATA) + "\\Pelmora P2P\\";
+  scratch.File(installed + "Pelmora.Exe");
+  std::ofstream(installed + "UnInstall.dat", std::ios::binary)
+      << RemovalListText(RemovalListLines(dataDir, installed, dataDir, true));
+  ASSERT_TRUE(system_state::WriteUninstallEntry(installed));
+  const std::string other = "C:\\second-" + FUnique + "\\";
+
+  Form().ShowPanel("PnlInstallChooseDir", false);
+  Type(other);
+  EXPECT_EQ(Next(), "Cannot install Pelmora P2P in " + other + "\rbecause it is installed in " + installed +
+                        " already.\rGo back and choose to upgrade that installation,\r"
+                        "or uninstall it first to install it in another folder.");
+  EXPECT_EQ(Header(), "Choose installation folder");
+
+  RegDeleteKeyA(HKEY_LOCAL_MACHINE, system_state::kUninstallKey);
+  Type(other);
+  EXPECT_EQ(Next(), "");
+  EXPECT_EQ(Header(), "Choose download folder");
 }
 
 TEST_F(FolderPagesTest, EnterOnAMissingFolderSelectsItsParentAndKeepsTheText) {
