@@ -184,13 +184,17 @@ TRunPlan InstallationPlan(const TInstallationSettings& settings, TRunActions& ac
              return path;
            },
        .Listed = [shared, &s] { return listed::DataFileCopy(s.InstallDir); }},
-      // Without the list the uninstaller would remove nothing.
+      // Without the list the uninstaller would remove nothing. It names the folders that were
+      // there before, which stay, and those the run made above its folders, which go.
       {.Name = "Removal list",
        .Work =
            [shared, &s, &a](TRunContext& context) {
              const std::string path = s.InstallDir + "UnInstall.dat";
              context.WillWrite(path);
-             a.WriteWholeFile(path, RemovalListText(RemovalListLines(context.Plan().ListedItems())));
+             std::vector<TListedItem> items = context.Plan().ListedItems();
+             for (const TListedItem& item : listed::FolderOrigins(s.InstallDir, s.AppDataDir, context.MadeFolders()))
+               items.push_back(item);
+             a.WriteWholeFile(path, RemovalListText(RemovalListLines(std::move(items))));
              return path;
            },
        .Listed = [shared, &s] { return listed::RemovalList(s.InstallDir); }},

@@ -66,6 +66,9 @@ class TRemoval {
   bool PredatesInstallation(const WIN32_FIND_DATAA& found) const;
   bool IsOtherAccounts(const TRemovalEntry& entry) const;
   void RemoveFolder(const TPlace& place, const std::string& argument);
+  // A folder named by a "K" line was there before the installation, and stays.
+  bool IsKept(const std::string& folder) const;
+  void RemoveMadeFolder(const std::string& argument);
   void RemoveKey(const std::string& key);
   // The user's own, and those of the account that installed the product.
   void RemoveStartMenuFolder(const std::string& name);

@@ -146,6 +146,19 @@ TEST_F(InstallationPlanTest, AWholeRunLeavesTheInstallationShowsEveryBarPosition
                                              "Installed size done"}));
 }
 
+// Folders that were there before the run are kept by the uninstaller; the folders the run made
+// above its own go with it.
+TEST_F(InstallationPlanTest, TheRemovalListTellsWhichFoldersWereThereAndWhichTheRunMade) {
+  Fresh();
+  FInstallDir = "D:\\Games\\New\\Pelmora";
+  for (const std::string& folder : {std::string("D:\\"), std::string("D:\\Games\\"), kDataDir}) FMachine.AddFolder(folder);
+  ASSERT_EQ(Run(), "");
+  std::vector<std::string> lines = RemovalListLines(kDataDir, "D:\\Games\\New\\Pelmora\\", kDataDir, FDesktop);
+  lines.insert(lines.begin() + 1, "<K" + kDataDir + ">");
+  lines.push_back("<MD:\\Games\\New\\>");
+  EXPECT_EQ(FMachine.Files.at(Lower("D:\\Games\\New\\Pelmora\\UnInstall.dat")), RemovalListText(lines));
+}
+
 TEST_F(InstallationPlanTest, TheRemovalListComesFromWhatTheStepsPutInPlace) {
   for (bool desktop : {false, true}) {
     for (bool dataFolder : {true, false}) {
@@ -157,8 +170,10 @@ TEST_F(InstallationPlanTest, TheRemovalListComesFromWhatTheStepsPutInPlace) {
       if (!dataFolder) FActions.Unknown.insert(TShellPlace::LocalAppData);
       ASSERT_EQ(Run(), "");
       const std::string data = dataFolder ? kDataDir : "D:\\Apps\\Pelmora\\";
-      EXPECT_EQ(FMachine.Files.at(Lower("D:\\Apps\\Pelmora\\UnInstall.dat")),
-                RemovalListText(RemovalListLines(data, "D:\\Apps\\Pelmora\\", data, desktop)));
+      // The run made D:\Apps\ too: it goes with the installation.
+      std::vector<std::string> lines = RemovalListLines(data, "D:\\Apps\\Pelmora\\", data, desktop);
+      lines.push_back("<MD:\\Apps\\>");
+      EXPECT_EQ(FMachine.Files.at(Lower("D:\\Apps\\Pelmora\\UnInstall.dat")), RemovalListText(lines));
     }
   }
 }
