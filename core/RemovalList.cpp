@@ -369,6 +369,27 @@ std::vector<std::string> RemovalListLines(const std::string& clientDataDir,
   return RemovalListLines(std::move(items));
 }
 
+std::vector<std::string> FoldersMadeBy(std::string_view listText) {
+  TRemovalList list;
+  try {
+    list = ParseRemovalList(listText);
+  } catch (const ERemovalListError&) {
+    return {};
+  }
+  const auto kept = [&](std::string_view folder) {
+    return std::any_of(list.Entries.begin(), list.Entries.end(), [&](const TRemovalEntry& entry) {
+      return entry.Kind == TRemovalKind::KeptFolder && EqualsIgnoringCase(WithBackslash(entry.Argument), folder);
+    });
+  };
+  std::vector<std::string> made;
+  for (const TRemovalEntry& entry : list.Entries) {
+    const std::string folder = WithBackslash(entry.Argument);
+    if ((entry.Kind == TRemovalKind::EmptyFolder && !kept(folder)) || entry.Kind == TRemovalKind::MadeFolder)
+      made.push_back(folder);
+  }
+  return made;
+}
+
 std::string RemovalListText(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";

@@ -140,6 +140,11 @@ std::vector<TListedItem> FolderOrigins(const std::string& installDir, const std:
 // one place in the order given).
 std::vector<std::string> RemovalListLines(std::vector<TListedItem> items);
 
+// The folders that the installation which wrote the list made, as it names them: its "E" folders
+// that no "K" line keeps (all of them in a list of an earlier kind) and its "M" folders, each
+// ending with "\". None for a text that is no removal list.
+std::vector<std::string> FoldersMadeBy(std::string_view listText);
+
 // The lines of the list that an installation with these folders writes; the desktop shortcut's
 // line comes last, only when one was made.
 std::vector<std::string> RemovalListLines(const std::string& clientDataDir,

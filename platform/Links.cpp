@@ -51,11 +51,22 @@ bool IsListedAsLink(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
-std::string NamedPath(const std::string& path) {
+namespace {
+
+// The full path, "." and ".." steps resolved, without a final backslash (a drive's root keeps
+// it); the text itself when the system cannot tell.
+std::string FullPath(const std::string& path) {
   char full[MAX_PATH];
   const DWORD length = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
   std::string named = length == 0 || length >= MAX_PATH ? path : std::string(full, length);
   while (named.size() > 3 && named.back() == '\\') named.pop_back();
+  return named;
+}
+
+}  // namespace
+
+std::string NamedPath(const std::string& path) {
+  const std::string named = FullPath(path);
   char longName[MAX_PATH];
   const DWORD longLength = GetLongPathNameA(named.c_str(), longName, MAX_PATH);
   return longLength == 0 || longLength >= MAX_PATH ? named : std::string(longName, longLength);
@@ -76,8 +87,9 @@ bool ReachesAsNamed(HANDLE handle, const std::string& path) {
 }
 
 std::string FirstLinkOnPath(const std::string& path) {
-  const std::string named = NamedPath(path);
-  for (std::size_t slash = named.find('\\', 3); ; slash = named.find('\\', slash + 1)) {
+  // The steps as the caller names them (made full), so that the link is told in their words.
+  const std::string named = FullPath(path);
+  for (std::size_t slash = named.find('\\', 3);; slash = named.find('\\', slash + 1)) {
     const std::string step = slash == std::string::npos ? named : named.substr(0, slash);
     const HANDLE handle = OpenAsItself(step, 0);
     if (handle == INVALID_HANDLE_VALUE) return {};

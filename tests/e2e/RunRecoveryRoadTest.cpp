@@ -518,15 +518,22 @@ TEST_P(LinkedCutOffFolderRoadTest, TheNextStartRemovesNothingThroughTheLink) {
     fs::create_directories(FBase + "\\Elsewhere");
     ASSERT_TRUE(CopyFileA((BuildFolder() + "programs\\Uninstall.exe").c_str(), uninstaller.c_str(), FALSE));
     EXPECT_EQ(RunToEnd(uninstaller, "/quiet \"/log=" + log + "\""), 2);
+    EXPECT_EQ(VictimState(), victim) << "removed through the link";
   } else {
-    // The change that cannot be undone stays recorded: this start ends without installing.
-    EXPECT_EQ(RunToEnd(Installer(), "/quiet \"/dir=" + FBase + "\\Other\" \"/log=" + log + "\""), 1);
+    // The change stays recorded, and the starts before the last attempt end without installing;
+    // it never locks the installer out: the last attempt gives it up and installs.
+    long exitCode = -1;
+    for (int start = 1; start <= 3 && exitCode != 0; ++start) {
+      exitCode = RunToEnd(Installer(), "/quiet \"/dir=" + FBase + "\\Other\" \"/log=" + log + "\"");
+      EXPECT_EQ(exitCode, start < 3 ? 1 : 0) << "start " << start;
+      EXPECT_EQ(VictimState(), victim) << "removed through the link at start " << start;
+    }
   }
-
-  EXPECT_EQ(VictimState(), victim) << "removed through the link";
-  EXPECT_NE(ReadFile(log).find("not undone, as a link stands at " + planted::WithoutFinalSeparator(link) + "; nothing is removed or put back through it"),
+  const std::string text = ReadFile(log);
+  EXPECT_NE(text.find("not undone, as a link stands at " + planted::WithoutFinalSeparator(link) +
+                      "; nothing is removed or put back through it"),
             std::string::npos)
-      << ReadFile(log);
+      << text;
   EXPECT_NE(GetFileAttributesA(link.c_str()), INVALID_FILE_ATTRIBUTES) << "the link is gone";
 }
 

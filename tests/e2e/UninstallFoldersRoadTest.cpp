@@ -27,26 +27,29 @@ namespace fs = std::filesystem;
 constexpr char kShellFolders[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
 
 struct FolderCase {
-  const char* Name;
-  std::string Dir;                  // the installation folder, below the test's folder
-  std::vector<std::string> Before;  // folders there before the installation, below the test's folder
-  std::string LocalAppData;         // the user's local application data folder there; empty: as it is
-  std::vector<std::string> Stay;    // what is still there after the uninstall ("" is the data folder)
-  std::vector<std::string> Gone;    // what the uninstall takes ("" is the data folder)
-  bool OldList = false;             // the list as an earlier installation wrote it
-  std::string UsersFile;            // a file the user puts there after the installation
+  const char* Name = "";
+  std::string Dir{};                  // the installation folder, below the test's folder
+  std::vector<std::string> Before{};  // folders there before the installation, below the test's folder
+  std::string LocalAppData{};         // the user's local application data folder there; empty: as it is
+  std::vector<std::string> Stay{};    // what is still there after the uninstall ("" is the data folder)
+  std::vector<std::string> Gone{};    // what the uninstall takes ("" is the data folder)
+  bool OldList = false;               // the list as an earlier installation wrote it
+  std::string UsersFile{};            // a file the user puts there after the installation
 };
 
 const FolderCase kFolderCases[] = {
-    {"AnEmptyInstallationFolderThatWasThereStays", "Existing\\", {"Existing\\"}, "", {"Existing\\"}, {""}},
-    {"AnEmptyDataFolderThatWasThereStays", "Pelmora P2P\\", {}, "", {""}, {"Pelmora P2P\\"}},
-    {"TheDataFoldersEmptyParentThatWasThereStays", "Pelmora P2P\\", {"Documents\\"}, "Documents",
-     {"Documents\\"}, {"Documents\\Pelmora P2P\\", "Pelmora P2P\\"}},
-    {"TheParentsTheRunMadeGo", "New\\Deeper\\Pelmora\\", {}, "", {}, {"New\\", ""}},
-    {"OnlyTheParentsTheRunMadeGo", "Had\\New\\Pelmora\\", {"Had\\"}, "", {"Had\\"}, {"Had\\New\\", ""}},
-    {"AParentTheRunMadeStaysWithTheUsersFile", "New\\Pelmora\\", {}, "", {"New\\notes.txt"}, {"New\\Pelmora\\", ""},
-     false, "New\\notes.txt"},
-    {"AnOldListStillUninstalls", "New\\Deeper\\Pelmora\\", {}, "", {}, {"New\\Deeper\\Pelmora\\", ""}, true},
+    {.Name = "AnEmptyInstallationFolderThatWasThereStays", .Dir = "Existing\\", .Before = {"Existing\\"},
+     .Stay = {"Existing\\"}, .Gone = {""}},
+    {.Name = "AnEmptyDataFolderThatWasThereStays", .Dir = "Pelmora P2P\\", .Stay = {""}, .Gone = {"Pelmora P2P\\"}},
+    {.Name = "TheDataFoldersEmptyParentThatWasThereStays", .Dir = "Pelmora P2P\\", .Before = {"Documents\\"},
+     .LocalAppData = "Documents", .Stay = {"Documents\\"}, .Gone = {"Documents\\Pelmora P2P\\", "Pelmora P2P\\"}},
+    {.Name = "TheParentsTheRunMadeGo", .Dir = "New\\Deeper\\Pelmora\\", .Gone = {"New\\", ""}},
+    {.Name = "OnlyTheParentsTheRunMadeGo", .Dir = "Had\\New\\Pelmora\\", .Before = {"Had\\"}, .Stay = {"Had\\"},
+     .Gone = {"Had\\New\\", ""}},
+    {.Name = "AParentTheRunMadeStaysWithTheUsersFile", .Dir = "New\\Pelmora\\", .Stay = {"New\\notes.txt"},
+     .Gone = {"New\\Pelmora\\", ""}, .UsersFile = "New\\notes.txt"},
+    {.Name = "AnOldListStillUninstalls", .Dir = "New\\Deeper\\Pelmora\\", .Gone = {"New\\Deeper\\Pelmora\\", ""},
+     .OldList = true},
 };
 
 void PrintTo(const FolderCase& c, std::ostream* out) { *out << c.Name; }
@@ -98,7 +101,9 @@ class UninstallFoldersRoadTest : public UninstallRoad, public testing::WithParam
 TEST_P(UninstallFoldersRoadTest, TakesTheFoldersTheInstallationMadeAndNoOther) {
   const FolderCase& c = GetParam();
   for (const std::string& folder : c.Before) fs::create_directories(FBase + folder);
-  if (!c.LocalAppData.empty()) ASSERT_NO_FATAL_FAILURE(RedirectLocalAppData(FBase + c.LocalAppData));
+  if (!c.LocalAppData.empty()) {
+    ASSERT_NO_FATAL_FAILURE(RedirectLocalAppData(FBase + c.LocalAppData));
+  }
   FDataDir = ShellFolder(CSIDL_LOCAL_APPDATA) + "\\Pelmora P2P\\";
   // An empty data folder that was there before, as an earlier uninstall may leave it.
   if (std::find(c.Stay.begin(), c.Stay.end(), "") != c.Stay.end()) fs::create_directories(FDataDir);

@@ -447,6 +447,27 @@ TEST_F(InstallationPlanTest, ARunOverAnEarlierInstallationEndsWithoutItsOldDataF
     EXPECT_EQ(path.find(".old"), std::string::npos) << path << " was kept after the run";
 }
 
+// An installation over the registered one finds its folders there, made by that one: they stay
+// the product's to remove. A list that nobody registered there makes no folder the product's.
+TEST_F(InstallationPlanTest, ARunOverTheRegisteredInstallationKeepsWhatThatOneMade) {
+  FInstallDir = "D:\\New\\Pelmora";
+  FMachine.AddFolder("D:\\");
+  ASSERT_EQ(Run(), "");
+  const std::string list = FMachine.Files.at(Lower("D:\\New\\Pelmora\\UnInstall.dat"));
+  ASSERT_NE(list.find("<MD:\\New\\>"), std::string::npos) << list;
+  FInstallDir = "D:\\New\\Pelmora";
+  ASSERT_EQ(Run(), "");
+  EXPECT_EQ(FMachine.Files.at(Lower("D:\\New\\Pelmora\\UnInstall.dat")), list);
+
+  Fresh();
+  FInstallDir = "D:\\Had\\";
+  FMachine.AddFolder("D:\\Had\\");
+  FMachine.Files[Lower("D:\\Had\\UnInstall.dat")] = "Pelmora P2P\r\n<ED:\\Had\\>\r\n<MD:\\>\r\n";
+  ASSERT_EQ(Run(), "");
+  const std::string planted = FMachine.Files.at(Lower("D:\\Had\\UnInstall.dat"));
+  EXPECT_NE(planted.find("<KD:\\Had\\>"), std::string::npos) << planted;
+}
+
 class UpgradePlanTest : public testing::Test {
  protected:
   void SetUp() override {
