@@ -1,7 +1,5 @@
 #include "programs/uninstaller/Place.h"
 
-#include <algorithm>
-
 #include "core/FolderName.h"
 #include "platform/Links.h"
 #include "programs/uninstaller/Paths.h"
