@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/common/InstalledRemovalList.h"
+#include "tests/driver/ClientWindow.h"
 #include "tests/e2e/UninstallRoad.h"
 
 namespace {
@@ -48,7 +49,7 @@ const FolderCase kFolderCases[] = {
      .Gone = {"Had\\New\\", ""}},
     {.Name = "AParentTheRunMadeStaysWithTheUsersFile", .Dir = "New\\Pelmora\\", .Stay = {"New\\notes.txt"},
      .Gone = {"New\\Pelmora\\", ""}, .UsersFile = "New\\notes.txt"},
-    {.Name = "AnOldListStillUninstalls", .Dir = "New\\Deeper\\Pelmora\\", .Gone = {"New\\Deeper\\Pelmora\\", ""},
+    {.Name = "AnOldListKeptByAnUpgradeStillUninstalls", .Dir = "New\\Deeper\\Pelmora\\", .Gone = {"New\\Deeper\\Pelmora\\", ""},
      .OldList = true},
 };
 
@@ -83,6 +84,14 @@ class UninstallFoldersRoadTest : public UninstallRoad, public testing::WithParam
     ASSERT_EQ(ShellFolder(CSIDL_LOCAL_APPDATA), folder);
   }
 
+  static void EndClient(DWORD id) {
+    const HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id);
+    if (!process) return;
+    TerminateProcess(process, 0);
+    WaitForSingleObject(process, kPatientMs);
+    CloseHandle(process);
+  }
+
   long RunToItsEnd(const std::string& program, const std::string& parameters) {
     StartedProcess started = StartProgram(program, parameters);
     const long exitCode = WaitForExit(started, 120000);
@@ -112,8 +121,15 @@ TEST_P(UninstallFoldersRoadTest, TakesTheFoldersTheInstallationMadeAndNoOther) {
   ASSERT_EQ(RunToItsEnd(BuildFolder() + "Install_Pelmora.exe", "/quiet \"/dir=" + install + "\""), 0);
   ASSERT_TRUE(Exists(install + "Uninstall.Exe") && Exists(FDataDir + "Pelmora.Dat"));
   if (c.OldList) {
-    std::ofstream(install + "UnInstall.dat", std::ios::binary | std::ios::trunc)
-        << installed_list::Text(install, FDataDir, true);
+    // An earlier installation's list, which the unattended upgrade keeps as it is; the upgrade
+    // ends by starting the client, which must end before the uninstaller may run.
+    const std::string earlier = installed_list::Text(install, FDataDir, true);
+    std::ofstream(install + "UnInstall.dat", std::ios::binary | std::ios::trunc) << earlier;
+    ASSERT_EQ(RunToItsEnd(BuildFolder() + "Install_Pelmora.exe", "/autoupdate " + install), 0);
+    EXPECT_EQ(ReadFile(install + "UnInstall.dat"), earlier);
+    ClientWindow client;
+    EXPECT_TRUE(WaitUntil([&] { return static_cast<bool>(client = FindClientWindow(install)); }, kPatientMs));
+    if (client) EndClient(client.ProcessId);
   }
   if (!c.UsersFile.empty()) std::ofstream(FBase + c.UsersFile) << "the user's own";
 
