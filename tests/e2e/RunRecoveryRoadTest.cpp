@@ -434,6 +434,7 @@ struct PlantedFolderLink {
   bool Parent;    // the link stands in place of the folder above the installation folder
   bool Junction;  // a junction, not a symbolic link
   bool Uninstaller;  // the uninstaller starts next, not the installer
+  bool EmptyVictim = false;  // the folder the link points at is empty
 };
 
 const PlantedFolderLink kPlantedFolderLinks[] = {
@@ -443,6 +444,7 @@ const PlantedFolderLink kPlantedFolderLinks[] = {
     {"AParentByJunctionThenTheInstaller", true, true, false},
     {"TheFolderItselfBySymbolicLinkThenTheUninstaller", false, false, true},
     {"AParentBySymbolicLinkThenTheUninstaller", true, false, true},
+    {"TheFolderItselfBySymbolicLinkToAnEmptyFolderThenTheInstaller", false, false, false, true},
 };
 
 void PrintTo(const PlantedFolderLink& link, std::ostream* out) { *out << link.Name; }
@@ -495,11 +497,15 @@ TEST_P(LinkedCutOffFolderRoadTest, TheNextStartRemovesNothingThroughTheLink) {
   ASSERT_TRUE(KillTheRunOnceItWritesIntoItsFolders()) << "the run was never cut off in its folders";
 
   // The victim's folder holds what a path through the link would reach: the product's names at
-  // its top and in a folder of the installation folder's name, and files of its own.
-  for (const std::string& folder : {FVictim + "\\", FVictim + "\\Pelmora P2P\\"}) {
-    fs::create_directories(folder);
-    for (const char* name : {"Pelmora.Exe", "Uninstall.Exe", "~Pelmora.Exe.1.tmp", "~Uninstall.Exe.2.tmp", "notes.txt"})
-      std::ofstream(folder + name) << "the victim's own " << name;
+  // its top and in a folder of the installation folder's name, and files of its own; or nothing,
+  // as an empty folder of the run's would.
+  fs::create_directories(FVictim);
+  if (!planted.EmptyVictim) {
+    for (const std::string& folder : {FVictim + "\\", FVictim + "\\Pelmora P2P\\"}) {
+      fs::create_directories(folder);
+      for (const char* name : {"Pelmora.Exe", "Uninstall.Exe", "~Pelmora.Exe.1.tmp", "~Uninstall.Exe.2.tmp", "notes.txt"})
+        std::ofstream(folder + name) << "the victim's own " << name;
+    }
   }
   const std::string link = planted.Parent ? FMadeParent : FInstallDir;
   if (planted.Junction) {
@@ -508,7 +514,7 @@ TEST_P(LinkedCutOffFolderRoadTest, TheNextStartRemovesNothingThroughTheLink) {
     ASSERT_TRUE(planted::PlantLink(link, FVictim));
   }
   const Snapshot victim = VictimState();
-  ASSERT_GE(victim.Entries.size(), 12u) << victim;
+  ASSERT_EQ(victim.Entries.size(), planted.EmptyVictim ? 1u : 12u) << victim;
 
   const std::string log = FBase + "\\next.log";
   if (planted.Uninstaller) {
