@@ -494,6 +494,12 @@ class LinkedCutOffFolderRoadTest : public RecoveryRoadTest, public testing::With
 // names the link in its log as the reason the change stays, and the link stays too.
 TEST_P(LinkedCutOffFolderRoadTest, TheNextStartRemovesNothingThroughTheLink) {
   const PlantedFolderLink& planted = GetParam();
+  if (planted.Junction) {
+    const std::string probe = FBase + "\\Junction";
+    const bool made = planted::PlantJunction(probe, FVictim);
+    RemoveDirectoryA(probe.c_str());
+    if (!made) GTEST_SKIP() << "this system makes no junctions";
+  }
   ASSERT_TRUE(KillTheRunOnceItWritesIntoItsFolders()) << "the run was never cut off in its folders";
 
   // The victim's folder holds what a path through the link would reach: the product's names at
@@ -509,7 +515,7 @@ TEST_P(LinkedCutOffFolderRoadTest, TheNextStartRemovesNothingThroughTheLink) {
   }
   const std::string link = planted.Parent ? FMadeParent : FInstallDir;
   if (planted.Junction) {
-    if (!planted::PlantJunction(link, FVictim)) GTEST_SKIP() << "this system makes no junctions";
+    ASSERT_TRUE(planted::PlantJunction(link, FVictim));
   } else {
     ASSERT_TRUE(planted::PlantLink(link, FVictim));
   }
