@@ -85,6 +85,8 @@ void CheckEntry(const TRemovalEntry& entry) {
       if (HasWildcard(argument)) Fail(entry.Line, "a single file cannot have wildcards");
       break;
     case TRemovalKind::EmptyFolder:
+    case TRemovalKind::KeptFolder:
+    case TRemovalKind::MadeFolder:
       CheckAbsolutePath(entry.Line, argument, true);
       if (HasWildcard(argument)) Fail(entry.Line, "a folder cannot have wildcards");
       break;
@@ -122,6 +124,12 @@ constexpr std::string_view kProgramFiles[] = {"Pelmora.Exe", "PMInst.dat", "Unin
 constexpr std::string_view kDataFiles[] = {"Pelmora.dat", "Pelmora.bak"};
 // The uninstaller's own file and its list.
 constexpr std::string_view kUninstallerFiles[] = {"Uninstall.Exe", "Uninstall.Dat"};
+
+// Whether the folder lies above the other one on its path, a drive's root excepted.
+bool IsAbove(std::string_view folder, std::string_view below) {
+  const std::string above = WithBackslash(folder);
+  return above.size() > 3 && below.size() > above.size() && EqualsIgnoringCase(below.substr(0, above.size()), above);
+}
 
 void CheckProductName(const TRemovalList& list) {
   if (!EqualsIgnoringCase(list.Product, kProductName))
@@ -183,6 +191,15 @@ std::string CheckProductPlaces(const TRemovalList& list, const TProductPlaces& p
           Fail(entry.Line, entry.Argument + " is not a folder of " + product);
         installDir = installDir || isInstallDir(argument);
         break;
+      case TRemovalKind::KeptFolder:
+        if (!isInstallDir(argument) && !isUserDataDir(argument) && !isOtherDataDir(argument))
+          Fail(entry.Line, entry.Argument + " is not a folder of " + product);
+        break;
+      case TRemovalKind::MadeFolder:
+        if (!IsAbove(argument, places.InstallDir) && !IsAbove(argument, places.UserDataDir) &&
+            !IsAbove(argument, otherDataDir))
+          Fail(entry.Line, entry.Argument + " is no folder above the folders of " + product);
+        break;
       case TRemovalKind::RegistryKey:
         if (!EqualsIgnoringCase(argument, kProductUninstallKey))
           Fail(entry.Line, entry.Argument + " is not the uninstall entry of " + product);
@@ -224,7 +241,8 @@ void CheckCleanupList(const TRemovalList& list, const std::string& userDataDir) 
     } else if (entry.Kind == TRemovalKind::EmptyFolder) {
       const std::string folder = WithBackslash(argument);
       if ((installDir.empty() || !EqualsIgnoringCase(folder, installDir)) &&
-          (userDataDir.empty() || !EqualsIgnoringCase(folder, userDataDir)))
+          (userDataDir.empty() || !EqualsIgnoringCase(folder, userDataDir)) && !IsAbove(folder, installDir) &&
+          !IsAbove(folder, userDataDir))
         Fail(entry.Line, entry.Argument + " is not a folder of " + std::string(kProductName));
     } else {
       Fail(entry.Line, "the clean-up removes files and folders only");
@@ -248,7 +266,7 @@ TRemovalList ParseRemovalList(std::string_view text) {
     if (line.back() != '>') Fail(lineNumber, "the line lacks its closing \">\"");
     if (line.size() < 4) Fail(lineNumber, "a kind letter and its argument are required");
     const char kind = line[1];
-    if (std::string_view("PFERST").find(kind) == std::string_view::npos)
+    if (std::string_view("PFEKMRST").find(kind) == std::string_view::npos)
       Fail(lineNumber, std::string("unknown kind \"") + kind + "\"");
     TRemovalEntry entry{static_cast<TRemovalKind>(kind), std::string(line.substr(2, line.size() - 3)),
                         lineNumber};
@@ -307,6 +325,27 @@ std::vector<TListedItem> RemovalList(const std::string& installDir) {
   return {{TListPlace::OwnList, "<F" + installDir + "Uninstall.Dat>"}};
 }
 
+std::vector<TListedItem> FolderOrigins(const std::string& installDir, const std::string& appDataDir,
+                                       const std::vector<std::string>& madeFolders) {
+  const auto made = [&](std::string_view folder) {
+    return std::any_of(madeFolders.begin(), madeFolders.end(),
+                       [&](const std::string& one) { return EqualsIgnoringCase(one, folder); });
+  };
+  std::vector<TListedItem> items;
+  if (!made(installDir)) items.push_back({TListPlace::KeptFolders, "<K" + installDir + ">"});
+  if (!EqualsIgnoringCase(appDataDir, installDir) && !made(appDataDir))
+    items.push_back({TListPlace::KeptFolders, "<K" + appDataDir + ">"});
+  std::vector<std::string> above;
+  for (const std::string& folder : madeFolders)
+    if (IsAbove(folder, installDir) || IsAbove(folder, appDataDir)) above.push_back(folder);
+  // The deepest first: a folder goes before the one that holds it.
+  std::stable_sort(above.begin(), above.end(), [](const std::string& a, const std::string& b) {
+    return std::count(a.begin(), a.end(), '\\') > std::count(b.begin(), b.end(), '\\');
+  });
+  for (const std::string& folder : above) items.push_back({TListPlace::MadeFolders, "<M" + folder + ">"});
+  return items;
+}
+
 }  // namespace listed
 
 std::vector<std::string> RemovalListLines(std::vector<TListedItem> items) {
@@ -328,6 +367,27 @@ std::vector<std::string> RemovalListLines(const std::string& clientDataDir,
         listed::RemovalList(installDir)})
     items.insert(items.end(), step.begin(), step.end());
   return RemovalListLines(std::move(items));
+}
+
+std::vector<std::string> FoldersMadeBy(std::string_view listText) {
+  TRemovalList list;
+  try {
+    list = ParseRemovalList(listText);
+  } catch (const ERemovalListError&) {
+    return {};
+  }
+  const auto kept = [&](std::string_view folder) {
+    return std::any_of(list.Entries.begin(), list.Entries.end(), [&](const TRemovalEntry& entry) {
+      return entry.Kind == TRemovalKind::KeptFolder && EqualsIgnoringCase(WithBackslash(entry.Argument), folder);
+    });
+  };
+  std::vector<std::string> made;
+  for (const TRemovalEntry& entry : list.Entries) {
+    const std::string folder = WithBackslash(entry.Argument);
+    if ((entry.Kind == TRemovalKind::EmptyFolder && !kept(folder)) || entry.Kind == TRemovalKind::MadeFolder)
+      made.push_back(folder);
+  }
+  return made;
 }
 
 std::string RemovalListText(const std::vector<std::string>& lines) {

@@ -15,6 +15,9 @@ enum class TRemovalKind : char {
   MatchingFiles = 'P',    // files of a folder matching a wildcard mask: folder + mask
   File = 'F',             // one file
   EmptyFolder = 'E',      // a folder, only when it is empty by then
+  KeptFolder = 'K',       // a folder of an "E" line that was there before the installation: it stays
+  MadeFolder = 'M',       // a folder above the installation or data folder that the installation
+                          // made: removed when it holds nothing but the product's, deepest first
   RegistryKey = 'R',      // a key below the installation's registry root, with its values
   StartMenuFolder = 'S',  // a subfolder of the start menu's programs folder, with its shortcuts
   DesktopShortcut = 'T',  // a shortcut file on the desktop
@@ -79,13 +82,14 @@ inline constexpr std::string_view kClientDataMasks[] = {"*.PCF", "*.PCV", "*.PTH
 
 // The list of the clean-up that runs once the uninstaller has ended: only the uninstaller's own
 // file and list in one folder ("F" lines) and the product's folders that they kept from being
-// removed ("E" lines: that folder, or the per-user data folder). Raises ERemovalListError
-// otherwise.
+// removed ("E" lines: that folder, the per-user data folder, or a folder above either that the
+// installation made). Raises ERemovalListError otherwise.
 void CheckCleanupList(const TRemovalList& list, const std::string& userDataDir);
 
 // Where a line stands in the list: the uninstaller removes in this order, whatever the order in
 // which the installation put the things in place.
 enum class TListPlace {
+  KeptFolders,
   DataMasks,
   ClientDataFolder,
   Client,
@@ -99,6 +103,7 @@ enum class TListPlace {
   UninstallEntry,
   StartMenu,
   Desktop,
+  MadeFolders,
 };
 
 // One line of the list, named by the step of the installation that puts its thing in place.
@@ -123,11 +128,22 @@ std::vector<TListedItem> Shortcuts(bool desktopShortcut);
 std::vector<TListedItem> DataFile(const std::string& appDataDir);
 std::vector<TListedItem> DataFileCopy(const std::string& installDir);
 std::vector<TListedItem> RemovalList(const std::string& installDir);
+// Which of the installation's folders were there before it ("K" lines: the installation folder,
+// the data folder) and the folders above them that it made ("M" lines, deepest first), from the
+// folders that the run made (madeFolders, each ending with "\"). A list without "K" and "M"
+// lines, as earlier installations wrote them, removes its "E" folders when they are empty.
+std::vector<TListedItem> FolderOrigins(const std::string& installDir, const std::string& appDataDir,
+                                       const std::vector<std::string>& madeFolders);
 }  // namespace listed
 
 // The list's lines: the product name, then the items in the order of their places (items of
 // one place in the order given).
 std::vector<std::string> RemovalListLines(std::vector<TListedItem> items);
+
+// The folders that the installation which wrote the list made, as it names them: its "E" folders
+// that no "K" line keeps (all of them in a list of an earlier kind) and its "M" folders, each
+// ending with "\". None for a text that is no removal list.
+std::vector<std::string> FoldersMadeBy(std::string_view listText);
 
 // The lines of the list that an installation with these folders writes; the desktop shortcut's
 // line comes last, only when one was made.

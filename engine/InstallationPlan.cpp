@@ -1,6 +1,7 @@
 #include "engine/InstallationPlan.h"
 
 #include <memory>
+#include <vector>
 
 #include "core/FolderName.h"
 #include "core/RemovalList.h"
@@ -89,6 +90,15 @@ std::string CreateShortcuts(const TInstallationSettings& settings, TRunActions& 
   return made + NotSavedDetail(notSaved);
 }
 
+// The folders that the installation registered in this folder made, as its removal list names
+// them. Only the registered installation's list counts: a list that anyone put into a folder
+// that was there could otherwise pass the folder off as the product's.
+std::vector<std::string> FoldersMadeByEarlierInstallation(const std::string& installDir, TRunActions& actions) {
+  const std::string registered = actions.RegisteredInstallDir();
+  if (registered.empty() || !actions.SameFolder(registered, installDir)) return {};
+  return FoldersMadeBy(actions.ReadSmallFile(installDir + "UnInstall.dat"));
+}
+
 }  // namespace
 
 void WriteInstallationDataFile(const std::string& path, const TInstallationSettings& settings,
@@ -110,12 +120,20 @@ TRunPlan InstallationPlan(const TInstallationSettings& settings, TRunActions& ac
   const TInstallationSettings& s = *shared;
   TRunActions& a = actions;
   const auto entryWritten = std::make_shared<bool>(false);
+  // The folders that an earlier installation in the same folder made: this run finds them there,
+  // yet they are the product's to remove.
+  const auto earlierMade = std::make_shared<std::vector<std::string>>();
   TRunPlan plan;
   plan.Kind = "installation";
   plan.BarMaximum = payloadTotal + payloadTotal / 10;
   plan.Steps = {
       {.Name = "Installation folder",
-       .Work = [shared, &s, &a](TRunContext& context) { return SettleInstallDir(s, a, context); },
+       .Work =
+           [shared, &s, &a, earlierMade](TRunContext& context) {
+             const std::string settled = SettleInstallDir(s, a, context);
+             *earlierMade = FoldersMadeByEarlierInstallation(s.InstallDir, a);
+             return settled;
+           },
        .Listed = [shared, &s] { return listed::InstallFolder(s.InstallDir); }},
       {.Name = "Data folder",
        .Work = [shared, &s, &a](TRunContext& context) { return SettleAppDataDir(s, a, context); },
@@ -190,13 +208,19 @@ TRunPlan InstallationPlan(const TInstallationSettings& settings, TRunActions& ac
              return path;
            },
        .Listed = [shared, &s] { return listed::DataFileCopy(s.InstallDir); }},
-      // Without the list the uninstaller would remove nothing.
+      // Without the list the uninstaller would remove nothing. It names the folders that were
+      // there before, which stay, and those the run made above its folders, which go.
       {.Name = "Removal list",
        .Work =
-           [shared, &s, &a](TRunContext& context) {
+           [shared, &s, &a, earlierMade](TRunContext& context) {
              const std::string path = s.InstallDir + "UnInstall.dat";
              context.WillWrite(path);
-             a.WriteWholeFile(path, RemovalListText(RemovalListLines(context.Plan().ListedItems())));
+             std::vector<TListedItem> items = context.Plan().ListedItems();
+             std::vector<std::string> made = *earlierMade;
+             for (const std::string& folder : context.MadeFolders()) made.push_back(folder);
+             for (const TListedItem& item : listed::FolderOrigins(s.InstallDir, s.AppDataDir, made))
+               items.push_back(item);
+             a.WriteWholeFile(path, RemovalListText(RemovalListLines(std::move(items))));
              return path;
            },
        .Listed = [shared, &s] { return listed::RemovalList(s.InstallDir); }},

@@ -54,6 +54,8 @@ class TRunActions {
   virtual void CreateLink(const TLinkSpec& link) = 0;
   // Writes the file whole or not at all.
   virtual void WriteWholeFile(const std::string& path, const std::string& text) = 0;
+  // The text of a small file; empty when there is none or it cannot be read.
+  virtual std::string ReadSmallFile(const std::string& path) = 0;
 
  protected:
   ~TRunActions() = default;

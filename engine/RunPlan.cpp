@@ -172,6 +172,13 @@ std::vector<std::string> TRunContext::WrittenFiles() const {
   return files;
 }
 
+std::vector<std::string> TRunContext::MadeFolders() const {
+  std::vector<std::string> folders;
+  for (const TRunEntry& entry : FRecord.Entries)
+    if (entry.Kind == TRunEntryKind::MadeFolder) folders.push_back(entry.Target);
+  return folders;
+}
+
 void TRunContext::UndoSince(std::size_t mark) {
   TRunRecord newer;
   newer.Entries.assign(FRecord.Entries.begin() + static_cast<std::ptrdiff_t>(mark), FRecord.Entries.end());

@@ -74,6 +74,8 @@ class TRunContext {
   void WillSetValues(const std::string& key, const std::vector<std::string>& names);
   // The files the run has written so far (and those it has kept aside, which may be gone).
   std::vector<std::string> WrittenFiles() const;
+  // The folders the run has made so far (each ending with "\"), outermost first.
+  std::vector<std::string> MadeFolders() const;
 
   // How many changes are recorded; UndoSince undoes those after such a count and forgets them,
   // for a step that tries one way after another.

@@ -11,6 +11,7 @@
 #include "engine/GB_PelmoraP2P_exe.h"
 #include "engine/GB_Uninstall_exe.h"
 #include "engine/InstallationRun.h"
+#include "platform/FileBytes.h"
 #include "platform/MessagePump.h"
 #include "platform/RunRecordStore.h"
 #include "platform/InstallScope.h"
@@ -103,6 +104,11 @@ void TWindowsRunActions::CreateLink(const TLinkSpec& link) { ::CreateLink(link);
 
 void TWindowsRunActions::WriteWholeFile(const std::string& path, const std::string& text) {
   ::WriteWholeFile(path, text);
+}
+
+std::string TWindowsRunActions::ReadSmallFile(const std::string& path) {
+  std::string text;
+  return ::ReadSmallFile(path, text) ? text : std::string();
 }
 
 bool TWindowsRunSystem::FolderExists(const std::string& folder) { return ::FolderExists(folder); }

@@ -26,6 +26,7 @@ class TWindowsRunActions final : public TRunActions {
   bool SameFolder(const std::string& a, const std::string& b) override;
   void CreateLink(const TLinkSpec& link) override;
   void WriteWholeFile(const std::string& path, const std::string& text) override;
+  std::string ReadSmallFile(const std::string& path) override;
 };
 
 class TWindowsRunSystem final : public TRunSystem {

@@ -50,3 +50,52 @@ bool IsListedAsLink(const std::string& path) {
   const DWORD attributes = GetFileAttributesA(name.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
+
+namespace {
+
+// The full path, "." and ".." steps resolved, without a final backslash (a drive's root keeps
+// it); the text itself when the system cannot tell.
+std::string FullPath(const std::string& path) {
+  char full[MAX_PATH];
+  const DWORD length = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
+  std::string named = length == 0 || length >= MAX_PATH ? path : std::string(full, length);
+  while (named.size() > 3 && named.back() == '\\') named.pop_back();
+  return named;
+}
+
+}  // namespace
+
+std::string NamedPath(const std::string& path) {
+  const std::string named = FullPath(path);
+  char longName[MAX_PATH];
+  const DWORD longLength = GetLongPathNameA(named.c_str(), longName, MAX_PATH);
+  return longLength == 0 || longLength >= MAX_PATH ? named : std::string(longName, longLength);
+}
+
+HANDLE OpenAsItself(const std::string& path, DWORD access) {
+  std::string name = path;
+  while (name.size() > 3 && name.back() == '\\') name.pop_back();
+  return CreateFileA(name.c_str(), access | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                     FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+bool ReachesAsNamed(HANDLE handle, const std::string& path) {
+  std::string final = FinalPath(handle);
+  while (final.size() > 3 && final.back() == '\\') final.pop_back();
+  return !final.empty() && SamePath(final, NamedPath(path));
+}
+
+std::string FirstLinkOnPath(const std::string& path) {
+  // The steps as the caller names them (made full), so that the link is told in their words.
+  const std::string named = FullPath(path);
+  for (std::size_t slash = named.find('\\', 3);; slash = named.find('\\', slash + 1)) {
+    const std::string step = slash == std::string::npos ? named : named.substr(0, slash);
+    const HANDLE handle = OpenAsItself(step, 0);
+    if (handle == INVALID_HANDLE_VALUE) return {};
+    const bool plain = ReachesAsNamed(handle, step) && !IsReparsePoint(handle);
+    CloseHandle(handle);
+    if (!plain) return step;
+    if (slash == std::string::npos) return {};
+  }
+}

@@ -27,14 +27,77 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
 }
 
-// A folder that someone has replaced by a link since the run used it: whatever lies behind it
-// is not the run's.
-void RefuseLinkedFolder(const std::string& path) {
+// Nothing is removed, moved or put back through a link. Someone may have put one in place of a
+// folder of the run (or of a folder above it) since the run was cut off, and whatever lies
+// where it points is not the run's: the change stays as it is, and says why.
+[[noreturn]] void FailLink(const std::string& path) {
+  const std::string link = FirstLinkOnPath(path);
+  throw Exception("not undone, as a link stands at " + (link.empty() ? path : link) +
+                  "; nothing is removed or put back through it");
+}
+
+// Opens the file or folder for the access, as the change names it: raises when a link stands
+// on its path (the folder itself, or any folder above it) or it cannot be opened (own: the
+// change's own target, which its failure names already). INVALID_HANDLE_VALUE when nothing of
+// that name is there.
+HANDLE OpenAsNamed(const std::string& path, DWORD access, bool own) {
+  const HANDLE handle = OpenAsItself(path, access);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD code = GetLastError();
+    if (!IsGone(code)) {
+      if (own) FailOwn(code);
+      Fail(path, code);
+    }
+    // A link above it may point where nothing of that name is: the link is told all the same.
+    if (!FirstLinkOnPath(path).empty()) FailLink(path);
+    return INVALID_HANDLE_VALUE;
+  }
+  if (IsReparsePoint(handle) || !ReachesAsNamed(handle, path)) {
+    CloseHandle(handle);
+    FailLink(path);
+  }
+  return handle;
+}
+
+bool IsFolder(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  return GetFileInformationByHandle(handle, &information) &&
+         (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Removes what the handle reaches, the very file or folder that was checked; a folder that
+// holds something gives ERROR_DIR_NOT_EMPTY. Closes the handle.
+DWORD RemoveReached(HANDLE handle) {
+  FILE_DISPOSITION_INFO disposition{TRUE};
+  const DWORD code =
+      SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) ? ERROR_SUCCESS
+                                                                                                : GetLastError();
+  CloseHandle(handle);
+  return code;
+}
+
+// The folder of a file of the run, reached as the change names it.
+void CheckFolderOf(const std::string& path) {
   const std::string folder = FolderOf(path);
-  // A drive's root may itself be a mount point; it is not a link that anyone planted. Asked
-  // with its final backslash, the system answers for where a link points.
+  // A drive's root may itself be a mount point; it is not a link that anyone planted.
   if (folder.size() <= 3) return;
-  if (IsListedAsLink(folder)) throw Exception("the folder " + folder + " is a link; nothing is changed behind it");
+  const HANDLE handle = OpenAsNamed(folder, 0, false);
+  if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+}
+
+// Removes the file as the change names it: nothing when it is not there, or when a folder of
+// its name stands there (that is not the run's).
+void RemoveFileAsNamed(const std::string& path, bool own) {
+  const HANDLE handle = OpenAsNamed(path, DELETE, own);
+  if (handle == INVALID_HANDLE_VALUE) return;
+  if (IsFolder(handle)) {
+    CloseHandle(handle);
+    return;
+  }
+  const DWORD code = RemoveReached(handle);
+  if (code == ERROR_SUCCESS || IsGone(code)) return;
+  if (own) FailOwn(code);
+  Fail(path, code);
 }
 
 // The temporaries that writing the file left when the run was cut off.
@@ -48,14 +111,7 @@ void RemoveTemporaries(const std::string& path) {
     if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
   } while (FindNextFileA(search, &found));
   FindClose(search);
-  for (const std::string& name : names)
-    if (!DeleteFileA((folder + name).c_str()) && !IsGone(GetLastError())) Fail(folder + name, GetLastError());
-}
-
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-void RemoveFile(const std::string& path) {
-  if (!DeleteFileA(path.c_str()) && !IsGone(GetLastError())) Fail(path, GetLastError());
+  for (const std::string& name : names) RemoveFileAsNamed(folder + name, false);
 }
 
 }  // namespace
@@ -109,31 +165,33 @@ void UndoRunChange(const TRunEntry& change) {
   const std::string& target = change.Target;
   switch (change.Kind) {
     case TRunEntryKind::MadeFolder: {
-      RefuseLinkedFolder(target);
+      const HANDLE handle = OpenAsNamed(target, DELETE, true);
+      if (handle == INVALID_HANDLE_VALUE) break;
       // A file of the folder's name kept the run from making it, and is not the run's.
-      const DWORD attributes = GetFileAttributesA(target.c_str());
-      if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) break;
+      if (!IsFolder(handle)) {
+        CloseHandle(handle);
+        break;
+      }
       // A folder that holds something the run did not put there stays, with what it holds.
-      if (!RemoveDirectoryA(target.c_str()) && !IsGone(GetLastError()) && GetLastError() != ERROR_DIR_NOT_EMPTY)
+      const DWORD code = RemoveReached(handle);
+      if (code != ERROR_SUCCESS && !IsGone(code) && code != ERROR_DIR_NOT_EMPTY) FailOwn(code);
+      break;
+    }
+    case TRunEntryKind::NewFile:
+      CheckFolderOf(target);
+      RemoveTemporaries(target);
+      RemoveFileAsNamed(target, true);
+      break;
+    case TRunEntryKind::MovedAside: {
+      CheckFolderOf(target);
+      RemoveTemporaries(target);
+      const HANDLE kept = OpenAsNamed(change.Other, 0, false);
+      if (kept == INVALID_HANDLE_VALUE) break;
+      CloseHandle(kept);
+      if (!MoveFileExA(change.Other.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         FailOwn(GetLastError());
       break;
     }
-    case TRunEntryKind::NewFile: {
-      RefuseLinkedFolder(target);
-      RemoveTemporaries(target);
-      // A folder of the file's name kept the run from writing it, and is not the run's.
-      const DWORD attributes = GetFileAttributesA(target.c_str());
-      if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) break;
-      if (!DeleteFileA(target.c_str()) && !IsGone(GetLastError())) FailOwn(GetLastError());
-      break;
-    }
-    case TRunEntryKind::MovedAside:
-      RefuseLinkedFolder(target);
-      RemoveTemporaries(target);
-      if (Exists(change.Other) &&
-          !MoveFileExA(change.Other.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        FailOwn(GetLastError());
-      break;
     case TRunEntryKind::MadeKey: {
       const LSTATUS result = RegDeleteTreeA(InstallRegistryRoot(), target.c_str());
       if (result == ERROR_SUCCESS || IsGone(static_cast<DWORD>(result))) {
@@ -173,8 +231,7 @@ void UndoRunChange(const TRunEntry& change) {
 
 void CommitRunChange(const TRunEntry& change) {
   if (change.Kind != TRunEntryKind::MovedAside) return;
-  RefuseLinkedFolder(change.Other);
-  RemoveFile(change.Other);
+  RemoveFileAsNamed(change.Other, false);
 }
 
 TRunPlaces ProductRunPlaces() {

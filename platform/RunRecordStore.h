@@ -33,8 +33,10 @@ void RemoveRunRecord();
 void SetDamagedRunRecordAside(const std::string& text);
 
 // Undoes one recorded change; raises an Exception that says why when it cannot. A change that
-// was recorded but never made, or is undone already, needs nothing. Nothing is removed or put
-// back through a folder that has become a link since (the change's own folder is checked).
+// was recorded but never made, or is undone already, needs nothing. Nothing is removed, moved
+// or put back through a link: what the change names is opened and its final path compared with
+// the path itself, so that a link put in place of the file, its folder or any folder above it
+// since leaves the change as it is, with a failure that names the link.
 void UndoRunChange(const TRunEntry& change);
 // Removes the file that a MovedAside change kept; raises when it cannot.
 void CommitRunChange(const TRunEntry& change);

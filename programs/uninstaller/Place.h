@@ -1,12 +1,12 @@
 #pragma once
 // One of the places from which the uninstaller removes the product: the installation folder,
 // the per-user data folder, the start-menu folder or the desktop. Anyone who may write there
-// may have put a link in place of a file or folder of the product, and whatever the uninstaller
-// deleted through it would be gone from where the link points. So it removes only what it
-// reaches without a link: no folder from the place down to it is listed as a reparse point, and
-// what its handle reaches is where the path says (the handle's final path). A link that the
-// system opens as itself is removed itself; one that it only follows is left alone, and so is
-// what it points at.
+// may have put a link in place of a file or folder of the product, or of a folder above it, and
+// whatever the uninstaller deleted through it would be gone from where the link points. So it
+// removes only what it reaches without a link: what its handle reaches is where the whole path
+// says (the handle's final path), checked on the handle that removes it. A link that the system
+// opens as itself is removed itself; one that it only follows is left alone, and so is what it
+// points at.
 
 #include <windows.h>
 
@@ -27,8 +27,7 @@ struct TOutcome {
 
 class TPlace {
  public:
-  // The place's folder, ending with "\". Where the folder itself really is comes from its
-  // parent's final path, asked once, here: a link in place of the folder itself counts.
+  // The place's folder, ending with "\".
   explicit TPlace(const std::string& folder);
 
   const std::string& Folder() const { return FFolder; }
@@ -36,7 +35,7 @@ class TPlace {
   bool Holds(const std::string& path) const;
 
   // Whether a folder of the place (the place itself included) may be listed (Done): neither it
-  // nor any folder above it up to the place is a link. Gone when there is nothing to list: the
+  // nor any folder above it is a link. Gone when there is nothing to list: the
   // folder is not there, or is a link that the system opened as itself, which goes later with
   // its folder's removal.
   TOutcome CheckFolder(const std::string& folder) const;
@@ -48,12 +47,9 @@ class TPlace {
   TOutcome RemoveFolder(const std::string& folder) const;
 
  private:
-  // Opens what the path names for removal (Done, with the handle), after the folders on the way
-  // are checked; a link that the system opened as itself is reached too.
+  // Opens what the path names for removal (Done, with the handle) when it is reached through
+  // no link; a link that the system opened as itself is reached too.
   TOutcome Reach(const std::string& path, HANDLE& handle) const;
-  // The first folder from the place down to the path's own folder that is listed as a link.
-  std::string LinkOnTheWay(const std::string& path) const;
 
   std::string FFolder;
-  std::string FFinalFolder;  // where the folder really is, ending with "\"; empty when unknown
 };

@@ -40,7 +40,14 @@ void TRemoval::Remove(const TRemovalList& list) {
       switch (entry.Kind) {
         case TRemovalKind::MatchingFiles: RemoveMatching(*place, entry.Argument); break;
         case TRemovalKind::File: RemoveFile(*place, entry.Argument); break;
-        case TRemovalKind::EmptyFolder: RemoveFolder(*place, entry.Argument); break;
+        case TRemovalKind::EmptyFolder:
+          if (IsKept(entry.Argument))
+            FLine.Spared.push_back(WithBackslash(entry.Argument));
+          else
+            RemoveFolder(*place, entry.Argument);
+          break;
+        case TRemovalKind::KeptFolder: FLine.Spared.push_back(WithBackslash(entry.Argument)); break;
+        case TRemovalKind::MadeFolder: RemoveMadeFolder(entry.Argument); break;
         case TRemovalKind::RegistryKey: RemoveKey(entry.Argument); break;
         case TRemovalKind::StartMenuFolder: RemoveStartMenuFolder(entry.Argument); break;
         case TRemovalKind::DesktopShortcut: RemoveDesktopShortcut(entry.Argument); break;
@@ -83,7 +90,10 @@ bool TRemoval::IsOtherAccounts(const TRemovalEntry& entry) const {
   switch (entry.Kind) {
     case TRemovalKind::MatchingFiles:
     case TRemovalKind::File: return SamePath(FolderOf(entry.Argument), FOther.DataDir);
-    case TRemovalKind::EmptyFolder: return SamePath(WithBackslash(entry.Argument), FOther.DataDir);
+    case TRemovalKind::EmptyFolder:
+    case TRemovalKind::KeptFolder: return SamePath(WithBackslash(entry.Argument), FOther.DataDir);
+    // The folders above that account's data folder hold it still.
+    case TRemovalKind::MadeFolder: return TPlace(entry.Argument).Holds(FOther.DataDir);
     default: return false;
   }
 }
@@ -208,6 +218,28 @@ void TRemoval::RemoveFolder(const TPlace& place, const std::string& argument) {
     return;
   }
   Take(folder, outcome);
+}
+
+bool TRemoval::IsKept(const std::string& folder) const {
+  return std::any_of(FList->Entries.begin(), FList->Entries.end(), [&](const TRemovalEntry& entry) {
+    return entry.Kind == TRemovalKind::KeptFolder && SamePath(WithBackslash(entry.Argument), WithBackslash(folder));
+  });
+}
+
+// A folder that the installation made above its own: it goes when nothing but the product's is
+// left in it, and otherwise stays with what the user has put there, which is no failure.
+void TRemoval::RemoveMadeFolder(const std::string& argument) {
+  const std::string folder = WithBackslash(argument);
+  const TPlace place(folder);
+  const TOutcome outcome = place.RemoveFolder(folder);
+  if (outcome.Result != TRemoved::Failed || outcome.Error != ERROR_DIR_NOT_EMPTY) {
+    Take(folder, outcome);
+  } else if (HoldsOnlyDeferred(folder)) {
+    FDeferredFolders.push_back(folder);
+    FLine.Deferred.push_back(folder);
+  } else {
+    FLine.PassedOver = "it holds what is not the product's, and stays";
+  }
 }
 
 // Whether every entry of the folder is a file or folder whose removal waits for the clean-up.

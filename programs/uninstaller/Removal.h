@@ -3,8 +3,10 @@
 // folder and desktop shortcut, in list order, each in its place (Place.h). It keeps the
 // uninstaller's own file and list, and the folders they keep from going, for the clean-up after
 // its end, and collects what could not be removed and the links it left alone. Another account's
-// data folder (CheckProductPlaces) is passed over. The log gets each line of the list with its
-// result.
+// data folder (CheckProductPlaces) is passed over. A folder that was there before the
+// installation ("K" line) stays; one that the installation made above its own ("M" line) goes
+// when it holds nothing but the product's, and otherwise stays without a failure. The log gets
+// each line of the list with its result.
 
 #include <windows.h>
 
@@ -66,6 +68,9 @@ class TRemoval {
   bool PredatesInstallation(const WIN32_FIND_DATAA& found) const;
   bool IsOtherAccounts(const TRemovalEntry& entry) const;
   void RemoveFolder(const TPlace& place, const std::string& argument);
+  // A folder named by a "K" line was there before the installation, and stays.
+  bool IsKept(const std::string& folder) const;
+  void RemoveMadeFolder(const std::string& argument);
   void RemoveKey(const std::string& key);
   // The user's own, and those of the account that installed the product.
   void RemoveStartMenuFolder(const std::string& name);

@@ -8,6 +8,9 @@
 #include <windows.h>
 #include <aclapi.h>
 #include <sddl.h>
+#include <winioctl.h>
+
+#include <cstring>
 
 #include <string>
 #include <vector>
@@ -69,6 +72,41 @@ inline std::string WithoutFinalSeparator(std::string path) {
 inline bool PlantLink(const std::string& link, const std::string& target) {
   return RunUnixScript(R"(rm -rf \"$1\" && ln -s \"$2\" \"$1\" && test -L \"$1\")",
                        {WithoutFinalSeparator(link), WithoutFinalSeparator(target)});
+}
+
+// Puts a junction at link (replacing the file, folder or link there) that points at the folder
+// target, as a user makes one with the system's own means (an empty folder given a mount
+// point's reparse data); says whether the junction is in place. Systems that cannot make
+// junctions (Wine 8 refuses the reparse data with ERROR_NOT_SUPPORTED) leave an empty folder.
+inline bool PlantJunction(const std::string& link, const std::string& target) {
+  if (!RunUnixScript(R"(rm -rf \"$1\" && mkdir \"$1\")", {WithoutFinalSeparator(link)})) return false;
+  const HANDLE folder = CreateFileA(WithoutFinalSeparator(link).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (folder == INVALID_HANDLE_VALUE) return false;
+  // REPARSE_DATA_BUFFER of a mount point: tag, lengths, then the substitute name ("\??\"
+  // and the target) and the name shown, each ended by a zero.
+  wchar_t wide[MAX_PATH] = L"";
+  MultiByteToWideChar(CP_ACP, 0, WithoutFinalSeparator(target).c_str(), -1, wide, MAX_PATH);
+  const std::wstring shown = wide, substitute = L"\\??\\" + shown;
+  std::vector<char> data(16 + (substitute.size() + shown.size() + 2) * sizeof(wchar_t));
+  const auto put16 = [&](std::size_t at, std::size_t value) {
+    data[at] = static_cast<char>(value & 0xFF);
+    data[at + 1] = static_cast<char>(value >> 8);
+  };
+  const DWORD tag = IO_REPARSE_TAG_MOUNT_POINT;
+  memcpy(data.data(), &tag, sizeof tag);
+  put16(4, data.size() - 8);                                     // the data after the header
+  put16(8, 0);                                                   // substitute name: offset
+  put16(10, substitute.size() * sizeof(wchar_t));                // and length
+  put16(12, (substitute.size() + 1) * sizeof(wchar_t));          // name shown: offset
+  put16(14, shown.size() * sizeof(wchar_t));                     // and length
+  memcpy(data.data() + 16, substitute.c_str(), (substitute.size() + 1) * sizeof(wchar_t));
+  memcpy(data.data() + 16 + (substitute.size() + 1) * sizeof(wchar_t), shown.c_str(), (shown.size() + 1) * sizeof(wchar_t));
+  DWORD returned = 0;
+  const BOOL set = DeviceIoControl(folder, FSCTL_SET_REPARSE_POINT, data.data(), static_cast<DWORD>(data.size()), nullptr,
+                                   0, &returned, nullptr);
+  CloseHandle(folder);
+  return set != FALSE;
 }
 
 // Removes the link itself, if one stands there (Windows programs under Wine reach what it

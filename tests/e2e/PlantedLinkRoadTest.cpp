@@ -81,6 +81,30 @@ TEST_F(PlantedLinkRoadTest, AFolderLinkIsNeitherEmptiedNorFollowed) {
   }
 }
 
+// A link in place of a folder above the installation folder: the installation stands, whole,
+// where the link points, and the uninstaller started through the link removes none of it (it
+// removes the product's other places); what the link points at stays as it was.
+TEST_F(PlantedLinkRoadTest, ALinkAboveTheInstallationFolderIsNotFollowed) {
+  ASSERT_NO_FATAL_FAILURE(Install());
+  const std::string moved = "C:\\pelmora-uninstall-road-moved-" + std::to_string(GetCurrentProcessId()) + "\\";
+  ASSERT_TRUE(planted::RunUnixScript(R"(mv \"$1\" \"$2\" && ln -s \"$2\" \"$1\")",
+                                     {planted::WithoutFinalSeparator(FBase), planted::WithoutFinalSeparator(moved)}));
+  std::map<std::string, std::string> victims;
+  for (const char* name : {"Pelmora.Exe", "Uninstall.Exe", "UnInstall.dat", "PMInst.Dat"})
+    victims[moved + "Pelmora P2P\\" + name] = ReadFile(moved + "Pelmora P2P\\" + name);
+
+  EXPECT_EQ(Uninstall("/quiet"), kLinkRefused);
+
+  // Its own file and list, reached through the link, are not left for the self-removal either.
+  planted::RemoveLink(FBase);
+  ExpectUntouched(victims, "the folder above the installation folder");
+  EXPECT_FALSE(Exists(FData + "\\Pelmora.Dat"));
+  EXPECT_FALSE(Exists(FMenu));
+  EXPECT_EQ(UninstallEntryValue("DisplayName"), "<missing>");
+  std::error_code ignored;
+  fs::remove_all(moved, ignored);
+}
+
 // A file link in place of one of the product's files: the file it points at stays whole, and
 // everything else of the product goes.
 TEST_F(PlantedLinkRoadTest, AFileLinkInPlaceOfTheProductsFileLeavesItsTargetWhole) {

@@ -483,6 +483,135 @@ TEST_P(KilledInstallationRoadTest, TheNextStartLeavesTheComputerAsBeforeOrTheIns
 INSTANTIATE_TEST_SUITE_P(FivePoints, KilledInstallationRoadTest, testing::ValuesIn(kInstallKillPoints),
                          [](const testing::TestParamInfo<InstallKillPoint>& info) { return std::string(info.param.Name); });
 
+// ---- Killed while making its folders, a link planted in their place --------------------------
+
+// A folder that the killed run made, replaced before the next start by a link to a folder of
+// someone else's (C:\...\Victim) that holds files of the product's names and of its own: the
+// installation folder itself, or a folder above it that the run made too. The link is a symbolic
+// link of the host (a link on this platform as a user plants it) or a junction.
+struct PlantedFolderLink {
+  const char* Name;
+  bool Parent;    // the link stands in place of the folder above the installation folder
+  bool Junction;  // a junction, not a symbolic link
+  bool Uninstaller;  // the uninstaller starts next, not the installer
+  bool EmptyVictim = false;  // the folder the link points at is empty
+};
+
+const PlantedFolderLink kPlantedFolderLinks[] = {
+    {"TheFolderItselfBySymbolicLinkThenTheInstaller", false, false, false},
+    {"AParentBySymbolicLinkThenTheInstaller", true, false, false},
+    {"TheFolderItselfByJunctionThenTheInstaller", false, true, false},
+    {"AParentByJunctionThenTheInstaller", true, true, false},
+    {"TheFolderItselfBySymbolicLinkThenTheUninstaller", false, false, true},
+    {"AParentBySymbolicLinkThenTheUninstaller", true, false, true},
+    {"TheFolderItselfBySymbolicLinkToAnEmptyFolderThenTheInstaller", false, false, false, true},
+};
+
+void PrintTo(const PlantedFolderLink& link, std::ostream* out) { *out << link.Name; }
+
+class LinkedCutOffFolderRoadTest : public RecoveryRoadTest, public testing::WithParamInterface<PlantedFolderLink> {
+ protected:
+  void TearDown() override {
+    planted::RemoveLink(FMadeParent);
+    planted::RemoveLink(FInstallDir);
+    RecoveryRoadTest::TearDown();
+  }
+
+  // Every file and folder of the victim's folder, with its bytes' fingerprint.
+  Snapshot VictimState() const {
+    Snapshot state = TakeSnapshot({FVictim});
+    for (auto entry = state.Entries.begin(); entry != state.Entries.end();)
+      entry = entry->first.rfind(FVictim, 0) == 0 ? std::next(entry) : state.Entries.erase(entry);
+    return state;
+  }
+
+  // The installation into a folder whose parent does not exist either, killed once it has made
+  // both and writes into them. A run that ends first is taken away and tried again.
+  bool KillTheRunOnceItWritesIntoItsFolders() {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      FFirst = StartProgram(Installer(), "/quiet \"/dir=" + FInstallDir + "\" \"/downloaddir=" + FBase +
+                                             "\\Downloads\" \"/log=" + FBase + "\\killed.log\"");
+      const bool reached = WaitUntil(
+          [&] {
+            return !FilesMatching(FInstallDir, "~*.tmp").empty() ||
+                   ReadFile(FBase + "\\killed.log").find("Step \"Client program\" done") != std::string::npos;
+          },
+          60000);
+      Kill(FFirst);
+      if (reached && RecordedStep() != "") return true;
+      CleanUp();
+      fs::create_directories(FBase);
+    }
+    return false;
+  }
+
+  const std::string FMadeParent = FBase + "\\New";
+  const std::string FInstallDir = FMadeParent + "\\Pelmora P2P\\";
+  const std::string FVictim = FBase + "\\Victim";
+};
+
+// Nothing is removed through the link, neither the victim's files nor its folder: the start
+// names the link in its log as the reason the change stays, and the link stays too.
+TEST_P(LinkedCutOffFolderRoadTest, TheNextStartRemovesNothingThroughTheLink) {
+  const PlantedFolderLink& planted = GetParam();
+  if (planted.Junction) {
+    const std::string probe = FBase + "\\Junction";
+    const bool made = planted::PlantJunction(probe, FVictim);
+    RemoveDirectoryA(probe.c_str());
+    if (!made) GTEST_SKIP() << "this system makes no junctions";
+  }
+  ASSERT_TRUE(KillTheRunOnceItWritesIntoItsFolders()) << "the run was never cut off in its folders";
+
+  // The victim's folder holds what a path through the link would reach: the product's names at
+  // its top and in a folder of the installation folder's name, and files of its own; or nothing,
+  // as an empty folder of the run's would.
+  fs::create_directories(FVictim);
+  if (!planted.EmptyVictim) {
+    for (const std::string& folder : {FVictim + "\\", FVictim + "\\Pelmora P2P\\"}) {
+      fs::create_directories(folder);
+      for (const char* name : {"Pelmora.Exe", "Uninstall.Exe", "~Pelmora.Exe.1.tmp", "~Uninstall.Exe.2.tmp", "notes.txt"})
+        std::ofstream(folder + name) << "the victim's own " << name;
+    }
+  }
+  const std::string link = planted.Parent ? FMadeParent : FInstallDir;
+  if (planted.Junction) {
+    ASSERT_TRUE(planted::PlantJunction(link, FVictim));
+  } else {
+    ASSERT_TRUE(planted::PlantLink(link, FVictim));
+  }
+  const Snapshot victim = VictimState();
+  ASSERT_EQ(victim.Entries.size(), planted.EmptyVictim ? 1u : 12u) << victim;
+
+  const std::string log = FBase + "\\next.log";
+  if (planted.Uninstaller) {
+    // An uninstaller of no installation of its own: it finishes the cut-off run off, then finds
+    // no removal list beside it.
+    const std::string uninstaller = FBase + "\\Elsewhere\\Uninstall.Exe";
+    fs::create_directories(FBase + "\\Elsewhere");
+    ASSERT_TRUE(CopyFileA((BuildFolder() + "programs\\Uninstall.exe").c_str(), uninstaller.c_str(), FALSE));
+    EXPECT_EQ(RunToEnd(uninstaller, "/quiet \"/log=" + log + "\""), 2);
+    EXPECT_EQ(VictimState(), victim) << "removed through the link";
+  } else {
+    // The change stays recorded, and the starts before the last attempt end without installing;
+    // it never locks the installer out: the last attempt gives it up and installs.
+    long exitCode = -1;
+    for (int start = 1; start <= 3 && exitCode != 0; ++start) {
+      exitCode = RunToEnd(Installer(), "/quiet \"/dir=" + FBase + "\\Other\" \"/log=" + log + "\"");
+      EXPECT_EQ(exitCode, start < 3 ? 1 : 0) << "start " << start;
+      EXPECT_EQ(VictimState(), victim) << "removed through the link at start " << start;
+    }
+  }
+  const std::string text = ReadFile(log);
+  EXPECT_NE(text.find("not undone, as a link stands at " + planted::WithoutFinalSeparator(link) +
+                      "; nothing is removed or put back through it"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(GetFileAttributesA(link.c_str()), INVALID_FILE_ATTRIBUTES) << "the link is gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachLink, LinkedCutOffFolderRoadTest, testing::ValuesIn(kPlantedFolderLinks),
+                         [](const testing::TestParamInfo<PlantedFolderLink>& info) { return std::string(info.param.Name); });
+
 // An installation in a folder of its own, made by the real installer, then made older: the
 // client program and the uninstaller get bytes the new ones do not have, and the start menu
 // loses a shortcut, so that an upgrade that went through cannot pass for one put back.

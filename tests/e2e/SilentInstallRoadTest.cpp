@@ -75,6 +75,15 @@ int LineCount(const std::string& text) {
   return lines;
 }
 
+// The removal list's lines of what the installation put in place: all but those that tell which
+// folders above its own it made ("<M") and which of its folders were there before ("<K").
+int PutInPlaceLineCount(const std::string& list) {
+  int lines = LineCount(list);
+  for (const char* kind : {"\r\n<M", "\r\n<K"})
+    for (std::size_t at = list.find(kind); at != std::string::npos; at = list.find(kind, at + 2)) --lines;
+  return lines;
+}
+
 std::string TemporaryFolder() {
   char temp[MAX_PATH] = "";
   GetTempPathA(MAX_PATH, temp);
@@ -176,7 +185,7 @@ class SilentInstallRoadTest : public testing::Test {
     const std::string list = ReadFile(installDir + "UnInstall.dat");
     EXPECT_EQ(list.rfind("Pelmora P2P\r\n<P" + DataDir() + "*.PCF>\r\n", 0), 0u) << list;
     EXPECT_NE(list.find("<F" + installDir + "Pelmora.Exe>\r\n"), std::string::npos) << list;
-    EXPECT_EQ(LineCount(list), desktop ? 18 : 17) << list;
+    EXPECT_EQ(PutInPlaceLineCount(list), desktop ? 18 : 17) << list;
     EXPECT_EQ(list.find("<TPelmora P2P.Lnk>") != std::string::npos, desktop) << list;
 
     const std::string menu = ShellFolder(CSIDL_PROGRAMS) + "\\Pelmora P2P\\";

@@ -13,6 +13,17 @@ namespace {
 
 using K = TRemovalKind;
 
+// The message of the parser's refusal, or "" when it reads the list.
+std::string RefusalOfParse(const std::string& text) {
+  try {
+    ParseRemovalList(text);
+  } catch (const ERemovalListError& error) {
+    return error.what();
+  }
+  return "";
+}
+
+
 // The list as the installation run writes it, with the desktop shortcut.
 const std::string kInstalledList =
     "Pelmora P2P\r\n"
@@ -41,6 +52,17 @@ TEST(RemovalListTest, ReadsTheInstallersListInOrder) {
       {K::DesktopShortcut, "Pelmora P2P.Lnk", 10},
   };
   EXPECT_EQ(list.Entries, expected);
+}
+
+TEST(RemovalListTest, ReadsTheFoldersThatWereThereBeforeAndThoseTheInstallationMade) {
+  const TRemovalList list = ParseRemovalList("Pelmora P2P\r\n<KC:\\Games\\Pelmora P2P\\>\r\n<MC:\\New\\Deeper\\>\r\n");
+  const std::vector<TRemovalEntry> expected = {{K::KeptFolder, "C:\\Games\\Pelmora P2P\\", 2},
+                                               {K::MadeFolder, "C:\\New\\Deeper\\", 3}};
+  EXPECT_EQ(list.Entries, expected);
+  EXPECT_NE(RefusalOfParse("Pelmora P2P\r\n<MC:\\New\\*\\>\r\n").find("line 2: a folder cannot have wildcards"),
+            std::string::npos);
+  EXPECT_NE(RefusalOfParse("Pelmora P2P\r\n<KC:\\a\\..\\>\r\n").find("line 2: the path must not step through"),
+            std::string::npos);
 }
 
 TEST(RemovalListTest, AcceptsBareLineFeedsAndBlankLines) {
@@ -260,6 +282,80 @@ TEST(ProductPlacesTest, AListThatNamesAnythingElseIsRefused) {
   EXPECT_NE(RefusalOf(ListText(installed), {install, ""}).find("(which cannot be found)"), std::string::npos);
 }
 
+// "K" lines name the product's own folders, "M" lines folders above them (never a drive's root,
+// never one below or beside them).
+TEST(ProductPlacesTest, FoldersMadeAboveTheProductsFoldersAndTheOnesKeptPassAndNoOthers) {
+  const std::vector<std::string> installed =
+      RemovalListLines(kPlaces.UserDataDir, kPlaces.InstallDir, kPlaces.UserDataDir, true);
+  const std::string& install = kPlaces.InstallDir;
+  const std::string& data = kPlaces.UserDataDir;
+  struct Case {
+    std::string line;
+    bool passes;
+  };
+  const Case cases[] = {
+      {"<K" + install + ">", true},
+      {"<K" + data + ">", true},
+      {"<MC:\\Games\\>", true},
+      {"<Mc:\\GAMES>", true},
+      {"<MC:\\users\\u\\AppData\\Local\\>", true},
+      {"<MC:\\users\\>", true},
+      {"<KC:\\Games\\>", false},
+      {"<KC:\\Windows\\>", false},
+      {"<MC:\\>", false},
+      {"<MC:\\Windows\\>", false},
+      {"<M" + install + ">", false},
+      {"<M" + install + "Sub\\>", false},
+      {"<MC:\\Games\\Pelmora>", false},
+      {"<MC:\\Gam\\>", false},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = installed;
+    lines.push_back(c.line);
+    const std::string refusal = RefusalOf(ListText(lines), kPlaces);
+    EXPECT_EQ(refusal.empty(), c.passes) << c.line << ": " << refusal;
+    if (!c.passes) {
+      EXPECT_NE(refusal.find("line 19:"), std::string::npos) << c.line << ": " << refusal;
+    }
+  }
+}
+
+// The run tells from the folders it made which of its folders were there before and which
+// folders above them it made; the deepest of these comes first.
+TEST(RemovalListTest, TheFolderOriginsComeFromTheFoldersTheRunMade) {
+  struct Case {
+    const char* Name;
+    std::string Install, Data;
+    std::vector<std::string> Made, Lines;
+  };
+  const std::string data = "C:\\users\\u\\AppData\\Local\\Pelmora P2P\\";
+  const Case cases[] = {
+      {"both made", "C:\\Program Files\\Pelmora P2P\\", data, {"C:\\Program Files\\Pelmora P2P\\", data}, {}},
+      {"both there before", "C:\\Program Files\\Pelmora P2P\\", data, {},
+       {"<KC:\\Program Files\\Pelmora P2P\\>", "<K" + data + ">"}},
+      {"data in the installation folder, there before", "D:\\Apps\\", "D:\\Apps\\", {}, {"<KD:\\Apps\\>"}},
+      {"parents made", "C:\\New\\Deeper\\Pelmora\\", "C:\\users\\u\\Local\\Pelmora P2P\\",
+       {"C:\\New\\", "C:\\New\\Deeper\\", "C:\\New\\Deeper\\Pelmora\\", "C:\\users\\u\\Local\\",
+        "C:\\users\\u\\Local\\Pelmora P2P\\"},
+       {"<MC:\\users\\u\\Local\\>", "<MC:\\New\\Deeper\\>", "<MC:\\New\\>"}},
+      {"a folder made in another case", "C:\\New\\Pelmora\\", data, {"c:\\new\\", "c:\\NEW\\pelmora\\"},
+       {"<K" + data + ">", "<Mc:\\new\\>"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<TListedItem> items = listed::FolderOrigins(c.Install, c.Data, c.Made);
+    std::vector<std::string> lines = RemovalListLines(std::move(items));
+    lines.erase(lines.begin());
+    EXPECT_EQ(lines, c.Lines);
+  }
+  // The kept folders come first in the list, the made ones last.
+  std::vector<TListedItem> items = listed::InstallFolder("D:\\Apps\\");
+  for (const TListedItem& item : listed::FolderOrigins("D:\\Apps\\", "D:\\Apps\\", {"D:\\X\\"})) items.push_back(item);
+  for (const TListedItem& item : listed::FolderOrigins("D:\\Apps\\Sub\\", data, {"D:\\Apps\\", data})) items.push_back(item);
+  EXPECT_EQ(RemovalListLines(items),
+            (std::vector<std::string>{"Pelmora P2P", "<KD:\\Apps\\>", "<KD:\\Apps\\Sub\\>", "<ED:\\Apps\\>", "<MD:\\Apps\\>"}));
+}
+
 TEST(ProductPlacesTest, AListThatLacksTheProductsOwnEntriesIsRefused) {
   const std::string& install = kPlaces.InstallDir;
   const std::vector<std::string> installed = RemovalListLines(kPlaces.UserDataDir, install, kPlaces.UserDataDir, false);
@@ -377,11 +473,17 @@ TEST(ProductPlacesTest, TheCleanUpListNamesOnlyTheUninstallerItsListAndTheProduc
   EXPECT_EQ(refusal("Pelmora P2P\r\n<F" + install + "Uninstall.Exe>\r\n<F" + install + "UnInstall.dat>\r\n<E" + install +
                     ">\r\n<E" + data + ">\r\n"),
             "");
+  // The folders above them that the installation made, and that only the uninstaller kept.
+  EXPECT_EQ(refusal("Pelmora P2P\r\n<F" + install + "Uninstall.Exe>\r\n<E" + install + ">\r\n<EC:\\Games\\>\r\n<E" +
+                    data + ">\r\n<EC:\\users\\u\\AppData\\>\r\n"),
+            "");
   const std::string cases[][2] = {
       {"Pelmora P2P\r\n<FC:\\victim.txt>\r\n", "line 2: C:\\victim.txt is not the uninstaller or its list"},
       {"Pelmora P2P\r\n<F" + install + "Uninstall.Exe>\r\n<FC:\\Other\\Uninstall.Dat>\r\n", "line 3:"},
-      {"Pelmora P2P\r\n<EC:\\Games\\>\r\n", "line 2: C:\\Games\\ is not a folder of Pelmora P2P"},
-      {"Pelmora P2P\r\n<F" + install + "Uninstall.Exe>\r\n<EC:\\Games\\>\r\n", "line 3:"},
+      {"Pelmora P2P\r\n<EC:\\Other\\>\r\n", "line 2: C:\\Other\\ is not a folder of Pelmora P2P"},
+      {"Pelmora P2P\r\n<F" + install + "Uninstall.Exe>\r\n<EC:\\Other\\>\r\n", "line 3:"},
+      {"Pelmora P2P\r\n<F" + install + "Uninstall.Exe>\r\n<E" + install + "Sub\\>\r\n", "line 3:"},
+      {"Pelmora P2P\r\n<F" + install + "Uninstall.Exe>\r\n<EC:\\>\r\n", "line 3:"},
       {"Pelmora P2P\r\n<P" + data + "*.DAT>\r\n", "line 2: the clean-up removes files and folders only"},
       {"Pelmora P2P\r\n<R" + std::string(kProductUninstallKey) + ">\r\n", "line 2: the clean-up removes files"},
       {"Other\r\n", "line 1: the list belongs to \"Other\""},

@@ -250,6 +250,9 @@ class TModelActions final : public TRunActions {
     Machine.Files[Lower(link.File)] = "link to " + link.Target;
   }
   void WriteWholeFile(const std::string& path, const std::string& text) override { Write("WriteWholeFile", path, text); }
+  std::string ReadSmallFile(const std::string& path) override {
+    return Machine.HasFile(path) ? Machine.Files.at(Lower(path)) : std::string();
+  }
 
   TMachine& Machine;
   std::set<std::string> Held;  // lower-case paths a running program holds

@@ -146,6 +146,19 @@ TEST_F(InstallationPlanTest, AWholeRunLeavesTheInstallationShowsEveryBarPosition
                                              "Installed size done"}));
 }
 
+// Folders that were there before the run are kept by the uninstaller; the folders the run made
+// above its own go with it.
+TEST_F(InstallationPlanTest, TheRemovalListTellsWhichFoldersWereThereAndWhichTheRunMade) {
+  Fresh();
+  FInstallDir = "D:\\Games\\New\\Pelmora";
+  for (const std::string& folder : {std::string("D:\\"), std::string("D:\\Games\\"), kDataDir}) FMachine.AddFolder(folder);
+  ASSERT_EQ(Run(), "");
+  std::vector<std::string> lines = RemovalListLines(kDataDir, "D:\\Games\\New\\Pelmora\\", kDataDir, FDesktop);
+  lines.insert(lines.begin() + 1, "<K" + kDataDir + ">");
+  lines.push_back("<MD:\\Games\\New\\>");
+  EXPECT_EQ(FMachine.Files.at(Lower("D:\\Games\\New\\Pelmora\\UnInstall.dat")), RemovalListText(lines));
+}
+
 TEST_F(InstallationPlanTest, TheRemovalListComesFromWhatTheStepsPutInPlace) {
   for (bool desktop : {false, true}) {
     for (bool dataFolder : {true, false}) {
@@ -157,8 +170,10 @@ TEST_F(InstallationPlanTest, TheRemovalListComesFromWhatTheStepsPutInPlace) {
       if (!dataFolder) FActions.Unknown.insert(TShellPlace::LocalAppData);
       ASSERT_EQ(Run(), "");
       const std::string data = dataFolder ? kDataDir : "D:\\Apps\\Pelmora\\";
-      EXPECT_EQ(FMachine.Files.at(Lower("D:\\Apps\\Pelmora\\UnInstall.dat")),
-                RemovalListText(RemovalListLines(data, "D:\\Apps\\Pelmora\\", data, desktop)));
+      // The run made D:\Apps\ too: it goes with the installation.
+      std::vector<std::string> lines = RemovalListLines(data, "D:\\Apps\\Pelmora\\", data, desktop);
+      lines.push_back("<MD:\\Apps\\>");
+      EXPECT_EQ(FMachine.Files.at(Lower("D:\\Apps\\Pelmora\\UnInstall.dat")), RemovalListText(lines));
     }
   }
 }
@@ -447,6 +462,27 @@ TEST_F(InstallationPlanTest, ARunOverAnEarlierInstallationEndsWithoutItsOldDataF
   EXPECT_FALSE(FMachine.HasFile(kInstallDir + "pelmora.bak"));
   for (const auto& [path, content] : FMachine.Files)
     EXPECT_EQ(path.find(".old"), std::string::npos) << path << " was kept after the run";
+}
+
+// An installation over the registered one finds its folders there, made by that one: they stay
+// the product's to remove. A list that nobody registered there makes no folder the product's.
+TEST_F(InstallationPlanTest, ARunOverTheRegisteredInstallationKeepsWhatThatOneMade) {
+  FInstallDir = "D:\\New\\Pelmora";
+  FMachine.AddFolder("D:\\");
+  ASSERT_EQ(Run(), "");
+  const std::string list = FMachine.Files.at(Lower("D:\\New\\Pelmora\\UnInstall.dat"));
+  ASSERT_NE(list.find("<MD:\\New\\>"), std::string::npos) << list;
+  FInstallDir = "D:\\New\\Pelmora";
+  ASSERT_EQ(Run(), "");
+  EXPECT_EQ(FMachine.Files.at(Lower("D:\\New\\Pelmora\\UnInstall.dat")), list);
+
+  Fresh();
+  FInstallDir = "D:\\Had\\";
+  FMachine.AddFolder("D:\\Had\\");
+  FMachine.Files[Lower("D:\\Had\\UnInstall.dat")] = "Pelmora P2P\r\n<ED:\\Had\\>\r\n<MD:\\>\r\n";
+  ASSERT_EQ(Run(), "");
+  const std::string planted = FMachine.Files.at(Lower("D:\\Had\\UnInstall.dat"));
+  EXPECT_NE(planted.find("<KD:\\Had\\>"), std::string::npos) << planted;
 }
 
 class UpgradePlanTest : public testing::Test {

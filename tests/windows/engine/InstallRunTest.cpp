@@ -179,15 +179,17 @@ TEST_F(InstallRunTest, ReplacesAnOldClientAndItsDataAndMakesTheDesktopLink) {
   EXPECT_TRUE(fs::exists(install + "PMInst.Dat"));
   EXPECT_TRUE(fs::exists(ShellFolder(CSIDL_DESKTOPDIRECTORY) + "\\Pelmora P2P.Lnk"));
   std::vector<std::string> list = Lines(ReadFile(install + "UnInstall.dat"));
-  ASSERT_EQ(list.size(), 18u);
-  EXPECT_EQ(list[17], "<TPelmora P2P.Lnk>");
+  ASSERT_EQ(list.size(), 19u);
+  // The folder was there before: the uninstaller leaves it.
+  EXPECT_EQ(list[1], "<K" + install + ">");
+  EXPECT_EQ(list[18], "<TPelmora P2P.Lnk>");
 
   // Installing once more over the same folder gives the same, consistent installation.
   Form().ShowPanel("PnlWelcome", false);
   Install();
   ASSERT_EQ(Header(), "Installation of Pelmora P2P ready") << ErrorPanel->ErrorText();
   EXPECT_EQ(ReadFile(install + "Pelmora.Exe"), ReadFile(BuiltProgram("Pelmora.exe")));
-  EXPECT_EQ(Lines(ReadFile(install + "UnInstall.dat")).size(), 18u);
+  EXPECT_EQ(Lines(ReadFile(install + "UnInstall.dat")), list);
   EXPECT_NO_THROW(ReadDataFile(ReadFile(LocalData() + "\\Pelmora.Dat")));
 }
 
