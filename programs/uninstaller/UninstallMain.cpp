@@ -217,6 +217,16 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   const TOtherAccount other{otherDataDir, otherDataDir.empty() ? std::string() : ProfileHolding(otherDataDir)};
   TRemoval removal(folder, userDataDir, ownPath, listPath, log, other);
   removal.Remove(list);
+  // A damaged run's record, set aside when a start told of it, is the product's last trace in the
+  // registry. No other record is left while this program holds the lock, unless a cut-off run
+  // could not be undone yet: that one stays for the next start.
+  if (!cutOff.Kept) {
+    try {
+      RemoveRunRecord();
+    } catch (const EInOutError& failure) {
+      log.Note("The run's record stays: " + SystemErrorText(static_cast<unsigned long>(failure.ErrorCode)));
+    }
+  }
   if (!otherDataDir.empty())
     log.Note("Passed over the data folder of the account that installed " + list.Product + ": " + otherDataDir +
              " stays, with that account's files");

@@ -226,7 +226,8 @@ TEST_F(RunRecordRoadTest, TheUninstallerLogsADamagedRecordAndRemovesTheInstallat
   const std::string log = FBase + "\\uninstall.log";
   EXPECT_EQ(RunToEnd(FInstallDir + "Uninstall.Exe", "/quiet \"/log=" + log + "\""), 0);
   EXPECT_NE(ReadFile(log).find("The record of an earlier run cannot be read"), std::string::npos) << ReadFile(log);
-  EXPECT_EQ(RunValue("Damaged run"), text);
+  // Told of once, it goes with the product: nothing of it stays in the registry.
+  EXPECT_TRUE(KeyValues(kRunRecordKey).empty()) << "the damaged record stays";
   EXPECT_TRUE(WaitUntil([&] { return !fs::exists(FInstallDir); }, kPatientMs)) << FInstallDir << " stays";
   EXPECT_EQ(UninstallEntryValue("DisplayName"), "<missing>");
 }
