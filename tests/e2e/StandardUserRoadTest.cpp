@@ -84,10 +84,21 @@ std::string OutputOf(const std::string& commandLine) {
   CloseHandle(write);
   std::string output;
   if (started) {
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(read, buffer, sizeof buffer, &got, nullptr) && got > 0) output.append(buffer, got);
-    WaitForSingleObject(process.hProcess, kPatientMs);
+    // Read while the program runs, and what is left once it has ended: a program it started in
+    // turn (the desktop, when the prefix has none at that moment) inherits the pipe and would
+    // keep a read that waits for its end open for good.
+    const auto readAvailable = [&] {
+      DWORD available = 0;
+      char buffer[4096];
+      DWORD got = 0;
+      while (PeekNamedPipe(read, nullptr, 0, nullptr, &available, nullptr) && available > 0 &&
+             ReadFile(read, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        output.append(buffer, got);
+    };
+    for (ULONGLONG start = GetTickCount64();
+         WaitForSingleObject(process.hProcess, 20) == WAIT_TIMEOUT && GetTickCount64() - start < kPatientMs;)
+      readAvailable();
+    readAvailable();
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
   }
