@@ -34,20 +34,10 @@ bool ForceFolders(const std::string& folder) {
 
 namespace {
 
-// The full path of the folder, "." and ".." steps resolved, without a final backslash; the
-// text itself when the system cannot tell.
-std::string FullFolderPath(const std::string& folder) {
-  char full[MAX_PATH];
-  const DWORD length = GetFullPathNameA(folder.c_str(), MAX_PATH, full, nullptr);
-  std::string path = length == 0 || length >= MAX_PATH ? folder : std::string(full, length);
-  while (path.size() > 3 && path.back() == '\\') path.pop_back();
-  return path;
-}
-
 // Where the folder really is: the final path of the nearest of its folders that exists,
 // followed by the steps that do not exist yet.
 std::string WhereFolderIs(const std::string& folder) {
-  std::string path = FullFolderPath(folder), rest;
+  std::string path = FullPath(folder), rest;
   for (;;) {
     const std::string final = FinalPathOf(path.size() == 2 ? path + "\\" : path);
     if (!final.empty()) return (final.back() == '\\' ? final.substr(0, final.size() - 1) : final) + rest;
@@ -88,7 +78,7 @@ bool IsInWindowsFolder(const std::string& folder) {
 }
 
 unsigned long FolderCanBeMade(const std::string& folder) {
-  const std::string path = FullFolderPath(folder);
+  const std::string path = FullPath(folder);
   std::vector<std::string> missing;
   for (std::string step = path; GetFileAttributesA(step.c_str()) == INVALID_FILE_ATTRIBUTES;) {
     missing.push_back(step);

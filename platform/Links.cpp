@@ -51,10 +51,6 @@ bool IsListedAsLink(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
-namespace {
-
-// The full path, "." and ".." steps resolved, without a final backslash (a drive's root keeps
-// it); the text itself when the system cannot tell.
 std::string FullPath(const std::string& path) {
   char full[MAX_PATH];
   const DWORD length = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
@@ -62,8 +58,6 @@ std::string FullPath(const std::string& path) {
   while (named.size() > 3 && named.back() == '\\') named.pop_back();
   return named;
 }
-
-}  // namespace
 
 std::string NamedPath(const std::string& path) {
   const std::string named = FullPath(path);

@@ -30,6 +30,10 @@ bool IsReparsePoint(HANDLE handle);
 // ReachesAsNamed.
 bool IsListedAsLink(const std::string& path);
 
+// The full path, "." and ".." steps resolved, without a final backslash (a drive's root keeps
+// it); the text itself when the system cannot tell.
+std::string FullPath(const std::string& path);
+
 // The path in the one form the system compares with a final path: full, "." and ".." steps
 // resolved, each existing step under its long name, without a final backslash (a drive's
 // root keeps it). Links are not followed.

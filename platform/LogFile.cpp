@@ -78,7 +78,7 @@ HANDLE OpenOwnLog(const std::string& path) {
   return INVALID_HANDLE_VALUE;
 }
 
-std::string FullPath(const std::string& path) {
+std::string FullLogPath(const std::string& path) {
   char full[MAX_PATH];
   const DWORD length = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
   return length == 0 || length >= MAX_PATH ? std::string() : std::string(full, length);
@@ -123,7 +123,7 @@ std::string TLogFile::OpenNew(const std::string& folder, const std::string& pref
 
 TLogOpened TLogFile::Open(const std::string& path) {
   Close();
-  const std::string full = FullPath(path);
+  const std::string full = FullLogPath(path);
   if (full.empty()) return TLogOpened::Unwritable;
   HANDLE file = CreateNewLog(full);
   // Something stands at the name, a link to nothing included.
@@ -137,7 +137,7 @@ TLogOpened TLogFile::Open(const std::string& path) {
 
 bool TLogFile::OpenToAppend(const std::string& path) {
   Close();
-  const std::string full = FullPath(path);
+  const std::string full = FullLogPath(path);
   return !full.empty() && Take(OpenOwnLog(full), full);
 }
 
