@@ -5,6 +5,7 @@
 // the run is complete; and an uninstall afterwards leaves nothing.
 #include <windows.h>
 #include <shlobj.h>
+#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
@@ -243,6 +244,20 @@ class SquattedLock {
   HANDLE FEvent, FMutex;
 };
 
+// The installers and uninstallers of the product that run in the prefix, by their programs'
+// names: earlier roads may leave one ending, such as an uninstaller's self-removal.
+std::vector<std::string> ProductProgramsRunning() {
+  std::vector<std::string> running;
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  PROCESSENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+    if (lstrcmpiA(entry.szExeFile, "Install_Pelmora.exe") == 0 || lstrcmpiA(entry.szExeFile, "Uninstall.exe") == 0)
+      running.push_back(std::string(entry.szExeFile) + " (" + std::to_string(entry.th32ProcessID) + ")");
+  CloseHandle(snapshot);
+  return running;
+}
+
 // This test's own process squats the lock's names. Every installer and the uninstaller passes
 // them over, names them in its log and runs; a second installer still finds the first.
 TEST_F(RecoveryRoadTest, NamesOfTheLockThatAnotherProgramKeepsArePassedOver) {
@@ -255,6 +270,10 @@ TEST_F(RecoveryRoadTest, NamesOfTheLockThatAnotherProgramKeepsArePassedOver) {
     SCOPED_TRACE(std::string("event ") + squat.EventName + ", mutex " + squat.MutexName);
     CleanUp();
     fs::create_directories(FBase);
+    // A squatted name counts as the lock while a program of the product runs: none may.
+    std::vector<std::string> running;
+    ASSERT_TRUE(WaitUntil([&] { return (running = ProductProgramsRunning()).empty(); }, kPatientMs))
+        << "still running: " << testing::PrintToString(running);
     const SquattedLock squatted(squat.EventName, squat.MutexName);
     ASSERT_TRUE(squatted.Made());
 
