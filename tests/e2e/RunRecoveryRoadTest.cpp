@@ -244,18 +244,33 @@ class SquattedLock {
   HANDLE FEvent, FMutex;
 };
 
-// The installers and uninstallers of the product that run in the prefix, by their programs'
-// names: earlier roads may leave one ending, such as an uninstaller's self-removal.
-std::vector<std::string> ProductProgramsRunning() {
-  std::vector<std::string> running;
-  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  PROCESSENTRY32 entry{};
-  entry.dwSize = sizeof entry;
-  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
-    if (lstrcmpiA(entry.szExeFile, "Install_Pelmora.exe") == 0 || lstrcmpiA(entry.szExeFile, "Uninstall.exe") == 0)
-      running.push_back(std::string(entry.szExeFile) + " (" + std::to_string(entry.th32ProcessID) + ")");
-  CloseHandle(snapshot);
-  return running;
+// Ends the installers and uninstallers of the product that still run in the prefix once they
+// have had a while to end by themselves: an earlier road may leave one behind, such as an
+// uninstaller's self-removal that waits its turn. True when none runs any more.
+bool EndProductProgramsOfEarlierRoads() {
+  const auto running = [](std::vector<DWORD>* ids) {
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    bool any = false;
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+      if (lstrcmpiA(entry.szExeFile, "Install_Pelmora.exe") == 0 || lstrcmpiA(entry.szExeFile, "Uninstall.exe") == 0) {
+        any = true;
+        if (ids) ids->push_back(entry.th32ProcessID);
+      }
+    CloseHandle(snapshot);
+    return any;
+  };
+  if (WaitUntil([&] { return !running(nullptr); }, 5000)) return true;
+  std::vector<DWORD> ids;
+  running(&ids);
+  for (const DWORD id : ids)
+    if (const HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
+      TerminateProcess(process, 1);
+      WaitForSingleObject(process, 5000);
+      CloseHandle(process);
+    }
+  return WaitUntil([&] { return !running(nullptr); }, kPatientMs);
 }
 
 // This test's own process squats the lock's names. Every installer and the uninstaller passes
@@ -271,9 +286,7 @@ TEST_F(RecoveryRoadTest, NamesOfTheLockThatAnotherProgramKeepsArePassedOver) {
     CleanUp();
     fs::create_directories(FBase);
     // A squatted name counts as the lock while a program of the product runs: none may.
-    std::vector<std::string> running;
-    ASSERT_TRUE(WaitUntil([&] { return (running = ProductProgramsRunning()).empty(); }, kPatientMs))
-        << "still running: " << testing::PrintToString(running);
+    ASSERT_TRUE(EndProductProgramsOfEarlierRoads()) << "a program of the product cannot be ended";
     const SquattedLock squatted(squat.EventName, squat.MutexName);
     ASSERT_TRUE(squatted.Made());
 
