@@ -83,6 +83,22 @@ bool HoldsInstalledClient(const std::string& folder) {
          SamePath(FinalPathOf(client), LongPath(client));
 }
 
+// Another program may hold a file open for a moment, as a virus scanner reads a program that has
+// just ended, or a folder, while it lists it: the removal is tried again for a few seconds while
+// the system says that something shares it.
+constexpr int kSharedRemovalTries = 20;
+constexpr DWORD kSharedRemovalPauseMs = 250;
+
+TOutcome RemoveOnceFree(const TPlace& place, const std::string& path, bool isFile) {
+  for (int attempt = 1;; ++attempt) {
+    const TOutcome outcome = isFile ? place.RemoveFile(path) : place.RemoveFolder(path);
+    const bool shared = outcome.Result == TRemoved::Failed &&
+                        (outcome.Error == ERROR_SHARING_VIOLATION || outcome.Error == ERROR_LOCK_VIOLATION);
+    if (!shared || attempt == kSharedRemovalTries) return outcome;
+    Sleep(kSharedRemovalPauseMs);
+  }
+}
+
 }  // namespace
 
 bool TSelfRemoval::Prepare(const std::string& ownPath, const std::vector<std::string>& files,
@@ -191,7 +207,7 @@ int RunCleanup(const std::vector<std::string>& arguments) {
   for (const TRemovalEntry& entry : list.Entries) {
     const bool isFile = entry.Kind == TRemovalKind::File;
     const TPlace place(isFile ? FolderOf(entry.Argument) : entry.Argument);
-    const TOutcome outcome = isFile ? place.RemoveFile(entry.Argument) : place.RemoveFolder(entry.Argument);
+    const TOutcome outcome = RemoveOnceFree(place, entry.Argument, isFile);
     std::string what;
     switch (outcome.Result) {
       case TRemoved::Done: what = "done"; break;

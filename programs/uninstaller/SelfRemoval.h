@@ -6,8 +6,9 @@
 // ("/cleanup") waits on the uninstaller's process handle, removes the uninstaller's file, its
 // list and the folders they kept, each in its place (Place.h), and ends; cmd, which waited on
 // the copy's handle, then removes the private folder. Nothing of it is read from a file that
-// anyone else may write, and no step retries by polling. The copy adds what it removed to the
-// uninstaller's log, when there is one.
+// anyone else may write, and the uninstaller's end is waited for, not polled; only a removal that
+// another program's open handle refuses for a moment is tried again, for a few seconds. The copy
+// adds what it removed to the uninstaller's log, when there is one.
 
 #include <string>
 #include <vector>

@@ -138,6 +138,26 @@ TEST_F(UninstallerTest, QuietRunRemovesTheProductAndNothingElse) {
   DeleteFileA(other.c_str());
 }
 
+// Another program that reads the uninstaller's list as the clean-up removes it (a virus scanner,
+// say) holds it for a moment without letting it be deleted: the clean-up still removes it, and
+// the folder, once it is let go.
+TEST_F(UninstallerTest, TheCleanUpRemovesAFileThatAnotherProgramLetsGoOfAMomentLater) {
+  Install(FData);
+  const std::string list = FInstall + "UnInstall.dat";
+  Program uninstall(FUninstaller, "/quiet");
+  ASSERT_TRUE(uninstall.Started());
+  EXPECT_EQ(uninstall.WaitForExit(20000), 0);
+  // The clean-up starts a program and waits for the uninstaller's end before it removes anything.
+  const HANDLE reader = CreateFileA(list.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE) << "the clean-up removed the list before it could be held";
+  // The clean-up removes the uninstaller's file first, and tries the list right after it.
+  EXPECT_TRUE(WaitUntil([&] { return !Exists(FUninstaller); }, 20000)) << "the uninstaller's file is still there";
+  Sleep(1000);
+  EXPECT_TRUE(Exists(list)) << "the list went while another program held it";
+  CloseHandle(reader);
+  EXPECT_TRUE(WaitUntil([&] { return !Exists(FInstall); }, 20000)) << "the installation folder is still there";
+}
+
 // The machine's entry of the product's name starts the uninstaller of another installation (one
 // for all users beside this one): it stays, and the log says whose it is.
 TEST_F(UninstallerTest, AnEntryThatStartsAnotherUninstallerIsPassedOver) {
