@@ -203,9 +203,11 @@ class StandardUser {
     EXPECT_EQ(WaitForExit(list, kPatientMs), 0);
     StartedProcess ended = list;
     EndProcess(ended);
-    Snapshot after;
-    EXPECT_TRUE(WaitUntil([&] { return (after = TakeSnapshot(Places())) == FBefore; }, kPatientMs))
-        << "left behind:" << after << "\nbefore:" << FBefore;
+    // The uninstaller's own file and folder go after its end; a snapshot reads every file, and is
+    // taken once they are gone, so as not to hold them open while they are being removed.
+    WaitUntil([&] { return !fs::exists(UserInstallDir()); }, kPatientMs);
+    const Snapshot after = TakeSnapshot(Places());
+    EXPECT_TRUE(after == FBefore) << "left behind:" << after << "\nbefore:" << FBefore;
     ExpectNothingNewForTheMachine();
     const std::string listed = OutputOf(std::string(kSoftwareList) + " --list");
     EXPECT_EQ(listed.find("|||Pelmora P2P"), std::string::npos) << "the software list shows:\n" << listed;
