@@ -244,33 +244,24 @@ class SquattedLock {
   HANDLE FEvent, FMutex;
 };
 
-// Ends the installers and uninstallers of the product that still run in the prefix once they
-// have had a while to end by themselves: an earlier road may leave one behind, such as an
-// uninstaller's self-removal that waits its turn. True when none runs any more.
-bool EndProductProgramsOfEarlierRoads() {
-  const auto running = [](std::vector<DWORD>* ids) {
+// The installers and uninstallers of the product that run in the prefix, by program and process
+// id; empty once those of earlier roads (an uninstaller's self-removal, say) have ended, which
+// they are given a while to do.
+std::string ProductProgramsStillRunning() {
+  const auto running = [] {
+    std::string programs;
     const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     PROCESSENTRY32 entry{};
     entry.dwSize = sizeof entry;
-    bool any = false;
     for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
-      if (lstrcmpiA(entry.szExeFile, "Install_Pelmora.exe") == 0 || lstrcmpiA(entry.szExeFile, "Uninstall.exe") == 0) {
-        any = true;
-        if (ids) ids->push_back(entry.th32ProcessID);
-      }
+      if (lstrcmpiA(entry.szExeFile, "Install_Pelmora.exe") == 0 || lstrcmpiA(entry.szExeFile, "Uninstall.exe") == 0)
+        programs += std::string(" ") + entry.szExeFile + " (process " + std::to_string(entry.th32ProcessID) + ")";
     CloseHandle(snapshot);
-    return any;
+    return programs;
   };
-  if (WaitUntil([&] { return !running(nullptr); }, 5000)) return true;
-  std::vector<DWORD> ids;
-  running(&ids);
-  for (const DWORD id : ids)
-    if (const HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
-      TerminateProcess(process, 1);
-      WaitForSingleObject(process, 5000);
-      CloseHandle(process);
-    }
-  return WaitUntil([&] { return !running(nullptr); }, kPatientMs);
+  std::string programs;
+  WaitUntil([&] { return (programs = running()).empty(); }, kPatientMs);
+  return programs;
 }
 
 // This test's own process squats the lock's names. Every installer and the uninstaller passes
@@ -286,7 +277,8 @@ TEST_F(RecoveryRoadTest, NamesOfTheLockThatAnotherProgramKeepsArePassedOver) {
     CleanUp();
     fs::create_directories(FBase);
     // A squatted name counts as the lock while a program of the product runs: none may.
-    ASSERT_TRUE(EndProductProgramsOfEarlierRoads()) << "a program of the product cannot be ended";
+    const std::string running = ProductProgramsStillRunning();
+    ASSERT_EQ(running, "") << "programs of the product run beside this road";
     const SquattedLock squatted(squat.EventName, squat.MutexName);
     ASSERT_TRUE(squatted.Made());
 
