@@ -4,6 +4,7 @@
 
 #include "app/Appl_Globals.h"
 #include "app/SilentInstall.h"
+#include "core/ProductNames.h"
 #include "platform/InstallerLock.h"
 #include "platform/MessageBoxes.h"
 #include "platform/RunRecordStore.h"
@@ -46,7 +47,7 @@ void OfferRepair(const TCutOffRun& cutOff) {
     return;
   Repair() = true;
   UpgradeChosen = true;
-  FoundInstallations = {cutOff.InstallDir + "Pelmora.Exe"};
+  FoundInstallations = {cutOff.InstallDir + kClientProgramFile};
 }
 
 }  // namespace

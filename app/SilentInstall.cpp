@@ -10,6 +10,7 @@
 #include "core/Exceptions.h"
 #include "core/FolderName.h"
 #include "app/ProgramStart.h"
+#include "core/ProductNames.h"
 #include "core/Random.h"
 #include "app/RunLog.h"
 #include "app/UnattendedUpgrade.h"
@@ -184,7 +185,7 @@ int RunSilentInstallation(const TSilentOptions& options, const std::string& comm
         return Refuse("the installation folder " + InstallDir + " cannot be made: " + SystemErrorText(code),
                       kExitInvalidInstallDir);
     }
-    if (FileExists(InstallDir + "Pelmora.exe"))
+    if (FileExists(InstallDir + kClientProgramFile))
       return Refuse("Pelmora P2P is installed in " + InstallDir + " already", kExitAlreadyInstalled);
     DownloadDir = options.DownloadDir.empty() ? WithBackslash(ProposedDownloadDir(InstallDir))
                                               : LongFolderName(options.DownloadDir);

@@ -11,6 +11,7 @@
 #include "app/ProgramStart.h"
 #include "app/RunLog.h"
 #include "app/SilentInstall.h"
+#include "core/ProductNames.h"
 #include "engine/ClientProcess.h"
 #include "engine/Files.h"
 #include "engine/Shortcuts.h"
@@ -27,7 +28,7 @@ constexpr unsigned kLockWaitSeconds = 5 * 60;
 // How long the end waits for the client it started to show its window.
 constexpr unsigned kClientReadyWaitMs = 15000;
 
-std::string ClientProgram(const std::string& installDir) { return installDir + "Pelmora.Exe"; }
+std::string ClientProgram(const std::string& installDir) { return installDir + kClientProgramFile; }
 
 // Starts the client as the finish page does, and stays until it has shown its window and waits
 // for its user: the installer ends at once afterwards, and the client's start must not depend on

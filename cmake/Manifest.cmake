@@ -16,7 +16,7 @@ add_custom_command(
           "${CMAKE_SOURCE_DIR}" "${PELMORA_MANIFEST_DIR}"
   DEPENDS Install_Pelmora "${CMAKE_SOURCE_DIR}/tools/make-manifest" ${PELMORA_MANIFEST_SCHEMAS}
           "${CMAKE_SOURCE_DIR}/app/SilentInstall.h" "${CMAKE_SOURCE_DIR}/engine/UninstallEntry.h"
-          "${CMAKE_SOURCE_DIR}/core/RemovalList.h" "${CMAKE_SOURCE_DIR}/web/HostNames.h"
+          "${CMAKE_SOURCE_DIR}/core/ProductNames.h" "${CMAKE_SOURCE_DIR}/web/HostNames.h"
   COMMENT "Making the package manager's manifest of Install_Pelmora.exe"
   VERBATIM)
 add_custom_target(pelmora_manifest ALL DEPENDS ${PELMORA_MANIFEST_FILES})

@@ -92,8 +92,8 @@ void CheckEntry(const TRemovalEntry& entry) {
       break;
     case TRemovalKind::RegistryKey:
       if (HasForbiddenCharacter(argument) || HasWildcard(argument) ||
-          argument.size() <= kUninstallKeyPrefix.size() ||
-          !EqualsIgnoringCase(argument.substr(0, kUninstallKeyPrefix.size()), kUninstallKeyPrefix))
+          argument.size() <= std::string_view(kUninstallKeyPrefix).size() ||
+          !EqualsIgnoringCase(argument.substr(0, std::string_view(kUninstallKeyPrefix).size()), kUninstallKeyPrefix))
         Fail(entry.Line, "only an uninstall entry (" + std::string(kUninstallKeyPrefix) +
                              "...) can be removed from the registry");
       CheckSteps(entry.Line, argument, true);
@@ -119,11 +119,11 @@ bool IsOneOf(std::string_view name, const std::string_view (&names)[N]) {
 }
 
 // The files that the installation puts into the installation folder.
-constexpr std::string_view kProgramFiles[] = {"Pelmora.Exe", "PMInst.dat", "Uninstall.Exe", "Uninstall.Dat"};
+constexpr std::string_view kProgramFiles[] = {kClientProgramFile, kDataFileCopyFile, kUninstallerFile, kRemovalListFile};
 // The client data file and its backup, in the client's data folder.
-constexpr std::string_view kDataFiles[] = {"Pelmora.dat", "Pelmora.bak"};
+constexpr std::string_view kDataFiles[] = {kDataFile, kDataFileBackup};
 // The uninstaller's own file and its list.
-constexpr std::string_view kUninstallerFiles[] = {"Uninstall.Exe", "Uninstall.Dat"};
+constexpr std::string_view kUninstallerFiles[] = {kUninstallerFile, kRemovalListFile};
 
 // Whether the folder lies above the other one on its path, a drive's root excepted.
 bool IsAbove(std::string_view folder, std::string_view below) {
@@ -181,9 +181,9 @@ std::string CheckProductPlaces(const TRemovalList& list, const TProductPlaces& p
         if (!(isInstallDir(folder) && IsOneOf(name, kProgramFiles)) &&
             !((isInstallDir(folder) || isUserDataDir(folder) || isOtherDataDir(folder)) && IsOneOf(name, kDataFiles)))
           Fail(entry.Line, entry.Argument + " is not a file of " + product);
-        program = program || (isInstallDir(folder) && EqualsIgnoringCase(name, "Pelmora.Exe"));
-        uninstaller = uninstaller || (isInstallDir(folder) && EqualsIgnoringCase(name, "Uninstall.Exe"));
-        ownList = ownList || (isInstallDir(folder) && EqualsIgnoringCase(name, "Uninstall.Dat"));
+        program = program || (isInstallDir(folder) && EqualsIgnoringCase(name, kClientProgramFile));
+        uninstaller = uninstaller || (isInstallDir(folder) && EqualsIgnoringCase(name, kUninstallerFile));
+        ownList = ownList || (isInstallDir(folder) && EqualsIgnoringCase(name, kRemovalListFile));
         break;
       }
       case TRemovalKind::EmptyFolder:
@@ -201,12 +201,12 @@ std::string CheckProductPlaces(const TRemovalList& list, const TProductPlaces& p
           Fail(entry.Line, entry.Argument + " is no folder above the folders of " + product);
         break;
       case TRemovalKind::RegistryKey:
-        if (!EqualsIgnoringCase(argument, kProductUninstallKey))
+        if (!EqualsIgnoringCase(argument, kUninstallKey))
           Fail(entry.Line, entry.Argument + " is not the uninstall entry of " + product);
         key = true;
         break;
       case TRemovalKind::StartMenuFolder:
-        if (!EqualsIgnoringCase(argument, kProductStartMenuFolder))
+        if (!EqualsIgnoringCase(argument, kProductFolder))
           Fail(entry.Line, entry.Argument + " is not the start-menu folder of " + product);
         startMenu = true;
         break;
@@ -219,8 +219,8 @@ std::string CheckProductPlaces(const TRemovalList& list, const TProductPlaces& p
   const auto require = [](bool present, const std::string& what) {
     if (!present) throw ERemovalListError("UnInstall.dat does not name " + what);
   };
-  require(program, "the program " + places.InstallDir + "Pelmora.Exe");
-  require(uninstaller, "the uninstaller " + places.InstallDir + "Uninstall.Exe");
+  require(program, "the program " + places.InstallDir + kClientProgramFile);
+  require(uninstaller, "the uninstaller " + places.InstallDir + kUninstallerFile);
   require(ownList, "itself (" + places.InstallDir + "UnInstall.dat)");
   require(installDir, "the installation folder " + places.InstallDir);
   require(key, "the uninstall entry of " + product);
@@ -273,10 +273,13 @@ TRemovalList ParseRemovalList(std::string_view text) {
     CheckEntry(entry);
     list.Entries.push_back(std::move(entry));
   });
-  if (!haveProduct) throw ERemovalListError("UnInstall.dat is empty");
+  if (!haveProduct) throw ERemovalListError(std::string(kRemovalListFile) + " is empty");
   return list;
 }
 
+// The list spells some of the product's file names its own way ("Pelmora.dat", "PMInst.dat",
+// "Uninstall.Dat"), as the lists on users' disks do; the uninstaller reads them without regard to
+// case.
 namespace listed {
 
 std::vector<TListedItem> InstallFolder(const std::string& installDir) {
@@ -295,26 +298,26 @@ std::vector<TListedItem> DataFolder(const std::string& clientDataDir, const std:
 }
 
 std::vector<TListedItem> ClientProgram(const std::string& installDir) {
-  return {{TListPlace::Client, "<F" + installDir + "Pelmora.Exe>"}};
+  return {{TListPlace::Client, "<F" + installDir + kClientProgramFile + ">"}};
 }
 
 std::vector<TListedItem> Uninstaller(const std::string& installDir) {
-  return {{TListPlace::Uninstaller, "<F" + installDir + "Uninstall.Exe>"}};
+  return {{TListPlace::Uninstaller, "<F" + installDir + kUninstallerFile + ">"}};
 }
 
 std::vector<TListedItem> UninstallEntry() {
-  return {{TListPlace::UninstallEntry, "<R" + std::string(kProductUninstallKey) + ">"}};
+  return {{TListPlace::UninstallEntry, "<R" + std::string(kUninstallKey) + ">"}};
 }
 
 std::vector<TListedItem> Shortcuts(bool desktopShortcut) {
-  std::vector<TListedItem> items{{TListPlace::StartMenu, "<S" + std::string(kProductStartMenuFolder) + ">"}};
+  std::vector<TListedItem> items{{TListPlace::StartMenu, "<S" + std::string(kProductFolder) + ">"}};
   if (desktopShortcut) items.push_back({TListPlace::Desktop, "<T" + std::string(kProductDesktopShortcut) + ">"});
   return items;
 }
 
 std::vector<TListedItem> DataFile(const std::string& appDataDir) {
   return {{TListPlace::DataFile, "<F" + appDataDir + "Pelmora.dat>"},
-          {TListPlace::DataBackup, "<F" + appDataDir + "Pelmora.bak>"}};
+          {TListPlace::DataBackup, "<F" + appDataDir + kDataFileBackup + ">"}};
 }
 
 std::vector<TListedItem> DataFileCopy(const std::string& installDir) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Exceptions.h"
+#include "core/ProductNames.h"
 #include "core/Text.h"
 
 enum class TRemovalKind : char {
@@ -41,16 +42,9 @@ class ERemovalListError : public Exception {
   using Exception::Exception;
 };
 
-// The uninstall entries are the only keys the list may name.
-inline constexpr std::string_view kUninstallKeyPrefix =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-
-inline constexpr std::string_view kProductName = "Pelmora P2P";
-// The product's places outside its folders: its uninstall entry, its start-menu folder and its
-// desktop shortcut.
-inline constexpr std::string_view kProductUninstallKey =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Pelmora P2P";
-inline constexpr std::string_view kProductStartMenuFolder = "Pelmora P2P";
+// The product's desktop shortcut, as the list names it; its start-menu folder is kProductFolder
+// and its uninstall entry kUninstallKey, the only key the list may name besides those of other
+// uninstall entries.
 inline constexpr std::string_view kProductDesktopShortcut = "Pelmora P2P.Lnk";
 
 // Where this installation of the product lives; both folders end with "\".

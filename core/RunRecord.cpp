@@ -4,6 +4,7 @@
 #include <cctype>
 #include <initializer_list>
 
+#include "core/ProductNames.h"
 #include "core/RemovalList.h"
 #include "core/Text.h"
 
@@ -235,9 +236,9 @@ class TProductLines {
     if (!IsPlainFullPath(path)) return false;
     const std::string name = NameOf(path);
     if (Inside(path, FInstallDir) &&
-        IsOneOf(name, {"Pelmora.Exe", "Uninstall.Exe", "PMInst.Dat", "UnInstall.dat", "Pelmora.Dat", "Pelmora.bak"}))
+        IsOneOf(name, {kClientProgramFile, kUninstallerFile, kDataFileCopyFile, kRemovalListFile, kDataFile, kDataFileBackup}))
       return true;
-    if (Inside(path, FPlaces.UserDataDir) && IsOneOf(name, {"Pelmora.Dat"})) return true;
+    if (Inside(path, FPlaces.UserDataDir) && IsOneOf(name, {kDataFile})) return true;
     if (Inside(path, FPlaces.StartMenuDir) && (EndsWith(name, ".Lnk") || EndsWith(name, ".url"))) return true;
     return !FPlaces.DesktopShortcut.empty() && SameText(path, FPlaces.DesktopShortcut);
   }
@@ -257,7 +258,7 @@ class TProductLines {
     return name.size() > start.size() + 4 && StartsWith(name, start) && EndsWith(name, ".old");
   }
 
-  static bool IsEntryKey(const std::string& key) { return SameText(key, kProductUninstallKey); }
+  static bool IsEntryKey(const std::string& key) { return SameText(key, kUninstallKey); }
 
   bool IsOwnValue(const TRunEntry& entry) const {
     const TEntryValueRule* rule = EntryValueRule(entry.Other);
@@ -274,8 +275,8 @@ class TProductLines {
   bool NamesOwnPlace(TValueKind kind, const std::string& old) const {
     if (kind == TValueKind::Text) return true;
     if (FInstallDir.empty()) return false;
-    const std::string uninstaller = FInstallDir + "Uninstall.Exe";
-    const std::string program = FInstallDir + "Pelmora.Exe";
+    const std::string uninstaller = FInstallDir + kUninstallerFile;
+    const std::string program = FInstallDir + kClientProgramFile;
     switch (kind) {
       case TValueKind::InstallFolder:
         return IsOneOf(old, {FInstallDir, FInstallDir.substr(0, FInstallDir.size() - 1)});

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/Exceptions.h"
+#include "core/ProductNames.h"
 #include "core/RemovalList.h"
 #include "core/Text.h"
 #include "engine/Files.h"
@@ -170,7 +171,7 @@ bool WaitForProgramReady(const std::string& path, unsigned timeoutMs) {
 }
 
 TClientStart StartClient(const std::string& installDir) {
-  const std::string program = installDir + "Pelmora.Exe";
+  const std::string program = installDir + kClientProgramFile;
   if (!FileExists(program)) return TClientStart::Missing;
   const bool elevated = IsElevated();
   if (elevated) {
@@ -187,9 +188,9 @@ TClientStart StartClient(const std::string& installDir) {
 }
 
 bool HoldsInstallation(const std::string& folder) {
-  const std::string program = folder + "Pelmora.Exe";
+  const std::string program = folder + kClientProgramFile;
   std::string text;
-  if (!FileExists(program) || !ReadSmallFile(folder + "UnInstall.dat", text)) return false;
+  if (!FileExists(program) || !ReadSmallFile(folder + kRemovalListFile, text)) return false;
   TRemovalList list;
   try {
     list = ParseRemovalList(text);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/FolderName.h"
+#include "core/ProductNames.h"
 #include "core/RemovalList.h"
 #include "core/Text.h"
 #include "datafile/WriteDataFile.h"
@@ -27,8 +28,8 @@ std::string SettleInstallDir(const TInstallationSettings& settings, TRunActions&
   const std::string localAppData = actions.ShellFolder(TShellPlace::LocalAppData);
   const std::string candidates[] = {
       installDir,
-      programFiles.empty() ? "" : programFiles + "\\PelmoraP2P\\",
-      localAppData.empty() ? "" : localAppData + "\\Pelmora P2P\\",
+      programFiles.empty() ? "" : programFiles + "\\" + kProgramFilesFallbackFolder + "\\",
+      localAppData.empty() ? "" : localAppData + "\\" + kProductFolder + "\\",
   };
   const std::string chosen = installDir;
   // The log names the folder taken in the chosen one's stead.
@@ -62,7 +63,7 @@ std::string SettleInstallDir(const TInstallationSettings& settings, TRunActions&
 
 std::string SettleAppDataDir(const TInstallationSettings& settings, TRunActions& actions, TRunContext& context) {
   const std::string localAppData = actions.ShellFolder(TShellPlace::LocalAppData);
-  settings.AppDataDir = localAppData.empty() ? settings.InstallDir : localAppData + "\\Pelmora P2P\\";
+  settings.AppDataDir = localAppData.empty() ? settings.InstallDir : localAppData + "\\" + kProductFolder + "\\";
   const std::size_t mark = context.Mark();
   context.WillMakeFolder(settings.AppDataDir);
   try {
@@ -96,7 +97,7 @@ std::string CreateShortcuts(const TInstallationSettings& settings, TRunActions& 
 std::vector<std::string> FoldersMadeByEarlierInstallation(const std::string& installDir, TRunActions& actions) {
   const std::string registered = actions.RegisteredInstallDir();
   if (registered.empty() || !actions.SameFolder(registered, installDir)) return {};
-  return FoldersMadeBy(actions.ReadSmallFile(installDir + "UnInstall.dat"));
+  return FoldersMadeBy(actions.ReadSmallFile(installDir + kRemovalListFile));
 }
 
 }  // namespace
@@ -142,7 +143,7 @@ TRunPlan InstallationPlan(const TInstallationSettings& settings, TRunActions& ac
       {.Name = "Client program",
        .Work =
            [shared, &s, &a](TRunContext& context) {
-             const std::string path = s.InstallDir + "Pelmora.Exe";
+             const std::string path = s.InstallDir + kClientProgramFile;
              a.CheckReplaceable(path);
              context.WillWrite(path);
              a.ExtractClient(path, context.Progress.PayloadProgress());
@@ -153,7 +154,7 @@ TRunPlan InstallationPlan(const TInstallationSettings& settings, TRunActions& ac
       {.Name = "Uninstaller",
        .Work =
            [shared, &s, &a](TRunContext& context) {
-             const std::string path = s.InstallDir + "Uninstall.Exe";
+             const std::string path = s.InstallDir + kUninstallerFile;
              context.WillWrite(path);
              a.ExtractUninstaller(path);
              return path;
@@ -166,8 +167,8 @@ TRunPlan InstallationPlan(const TInstallationSettings& settings, TRunActions& ac
        .End = TBarMark::AtPercent(kOldDataFilesGonePercent),
        .Work =
            [shared, &s](TRunContext& context) {
-             context.WillRemove(s.InstallDir + "pelmora.dat");
-             context.WillRemove(s.InstallDir + "pelmora.bak");
+             context.WillRemove(s.InstallDir + kDataFile);
+             context.WillRemove(s.InstallDir + kDataFileBackup);
              return std::string();
            }},
       // The installation works without its entry in the system's list of programs: the start
@@ -191,7 +192,7 @@ TRunPlan InstallationPlan(const TInstallationSettings& settings, TRunActions& ac
       {.Name = "Data file",
        .Work =
            [shared, &s, &a](TRunContext& context) {
-             const std::string path = s.AppDataDir + "Pelmora.Dat";
+             const std::string path = s.AppDataDir + kDataFile;
              context.WillWrite(path);
              WriteInstallationDataFile(path, s, a, context.Progress);
              return path;
@@ -202,7 +203,7 @@ TRunPlan InstallationPlan(const TInstallationSettings& settings, TRunActions& ac
        .OnFailure = TOnFailure::GoOn,
        .Work =
            [shared, &s, &a](TRunContext& context) {
-             const std::string path = s.InstallDir + "PMInst.Dat";
+             const std::string path = s.InstallDir + kDataFileCopyFile;
              context.WillWrite(path);
              WriteInstallationDataFile(path, s, a, context.Progress);
              return path;
@@ -213,7 +214,7 @@ TRunPlan InstallationPlan(const TInstallationSettings& settings, TRunActions& ac
       {.Name = "Removal list",
        .Work =
            [shared, &s, &a, earlierMade](TRunContext& context) {
-             const std::string path = s.InstallDir + "UnInstall.dat";
+             const std::string path = s.InstallDir + kRemovalListFile;
              context.WillWrite(path);
              std::vector<TListedItem> items = context.Plan().ListedItems();
              std::vector<std::string> made = *earlierMade;

@@ -1,5 +1,6 @@
 #include "engine/Shortcuts.h"
 
+#include "core/ProductNames.h"
 #include "core/Text.h"
 #include "web/HostNames.h"
 
@@ -10,16 +11,16 @@ std::vector<TLinkSpec> StartMenuLinks(const std::string& installDir, TShortcutRu
   const std::string menu = StartMenuFolder(programsFolder) + "\\";
   const std::string site = kMakerSite;
   return {
-      {installDir + "Pelmora.Exe", menu + "Pelmora P2P.Lnk", "Pelmora P2P", 0},
+      {installDir + kClientProgramFile, menu + "Pelmora P2P.Lnk", "Pelmora P2P", 0},
       {site + "/p2p/", menu + "Pelmora P2P On the Web.url", "Pelmora P2P On the web", -1},
       {site + (run == TShortcutRun::Upgrade ? "/p2p/help/" : "/p2p/help"), menu + "Pelmora P2P Help.url",
        "Pelmora P2P Help", -1},
-      {installDir + "Uninstall.Exe", menu + "Pelmora P2P Uninstall.Lnk", "Pelmora P2P Uninstall", 0},
+      {installDir + kUninstallerFile, menu + "Pelmora P2P Uninstall.Lnk", "Pelmora P2P Uninstall", 0},
   };
 }
 
 TLinkSpec DesktopLink(const std::string& installDir, const std::string& desktopFolder) {
-  return {installDir + "Pelmora.Exe", desktopFolder + "\\Pelmora P2P.Lnk", "Pelmora P2P", 0};
+  return {installDir + kClientProgramFile, desktopFolder + "\\Pelmora P2P.Lnk", "Pelmora P2P", 0};
 }
 
 std::vector<std::string> FormerWebLinks(const std::string& programsFolder) {

@@ -4,11 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/ProductNames.h"
 #include "engine/UninstallEntry.h"
-
-// Key of the uninstall entry, below the registry root of the installation's scope
-// (platform/InstallScope.h).
-inline constexpr char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Pelmora P2P";
 
 // One shortcut: the link file and what it starts. A negative IconIndex gives no icon location;
 // otherwise the icon is that one of the target. Arguments are empty, no working folder is set.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/FolderName.h"
+#include "core/ProductNames.h"
 #include "core/Text.h"
 
 std::vector<TEntryValue> UninstallEntryValues(const std::string& installDir, const std::string& installDate) {
@@ -68,6 +69,6 @@ std::string EntryInstallDir(const std::string& installLocation, const std::strin
     program = program.substr(1, end == std::string::npos ? std::string::npos : end - 1);
   }
   const std::size_t slash = program.find_last_of('\\');
-  if (slash == std::string::npos || LowerCase(program.substr(slash + 1)) != "uninstall.exe") return "";
+  if (slash == std::string::npos || LowerCase(program.substr(slash + 1)) != LowerCase(kUninstallerFile)) return "";
   return program.substr(0, slash + 1);
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/ProductNames.h"
 #include "engine/RunStepParts.h"
 #include "engine/UninstallEntry.h"
 
@@ -18,7 +19,7 @@ namespace {
 // its failure ends the run.
 std::string ReplaceClient(const std::string& installDir, TRunActions& actions, const TNoticeEvent& showNotice,
                           unsigned secondMs, TRunContext& context) {
-  const std::string path = installDir + "Pelmora.Exe";
+  const std::string path = installDir + kClientProgramFile;
   for (int attempt = 1;; ++attempt) {
     const std::string step = "Client program (attempt " + std::to_string(attempt) + ")";
     context.Journal.StepStarted(step);
@@ -61,8 +62,8 @@ std::string RenewUninstallEntry(const std::string& installDir, TRunActions& acti
   const std::string localAppData = actions.ShellFolder(TShellPlace::LocalAppData);
   const std::string desktop = actions.ShellFolder(TShellPlace::Desktop);
   for (const std::string& file :
-       {installDir + "PMInst.Dat", installDir + "UnInstall.dat", installDir + "Pelmora.Dat",
-        localAppData.empty() ? std::string() : localAppData + "\\Pelmora P2P\\Pelmora.Dat",
+       {installDir + kDataFileCopyFile, installDir + kRemovalListFile, installDir + kDataFile,
+        localAppData.empty() ? std::string() : localAppData + "\\" + kProductFolder + "\\" + kDataFile,
         desktop.empty() ? std::string() : DesktopLink(installDir, desktop).File})
     if (!file.empty()) files.push_back(file);
   long long bytes = 0;
@@ -77,13 +78,13 @@ std::string RenewUninstallEntry(const std::string& installDir, TRunActions& acti
 // it finds (the per-user data folder when there is one, the desktop shortcut when it is there).
 // A list that is there stays as the installation wrote it.
 std::string WriteMissingRemovalList(const std::string& installDir, TRunActions& actions, TRunContext& context) {
-  const std::string path = installDir + "UnInstall.dat";
+  const std::string path = installDir + kRemovalListFile;
   if (actions.FileExists(path)) return "";
   const std::string step = "Removal list";
   context.Journal.StepStarted(step);
   try {
     const std::string localAppData = actions.ShellFolder(TShellPlace::LocalAppData);
-    const std::string userData = localAppData.empty() ? std::string() : localAppData + "\\Pelmora P2P\\";
+    const std::string userData = localAppData.empty() ? std::string() : localAppData + "\\" + kProductFolder + "\\";
     const std::string dataDir = !userData.empty() && actions.FolderExists(userData) ? userData : installDir;
     const std::string desktop = actions.ShellFolder(TShellPlace::Desktop);
     const bool desktopShortcut = !desktop.empty() && actions.FileExists(DesktopLink(installDir, desktop).File);
@@ -122,7 +123,7 @@ TRunPlan UpgradePlan(const std::string& installDir, bool autoUpdate, TRunActions
   if (autoUpdate)
     plan.Steps.push_back({.Name = "Waiting for the client to end", .Journalled = false,
                           .Work = [shared, &dir, &a, secondMs](TRunContext&) {
-                            a.WaitUntilFree(dir + "Pelmora.Exe", kUnattendedWaitSeconds * secondMs);
+                            a.WaitUntilFree(dir + kClientProgramFile, kUnattendedWaitSeconds * secondMs);
                             return std::string();
                           }});
   plan.Steps.push_back({.Name = "Client program", .Journalled = false,
@@ -130,7 +131,7 @@ TRunPlan UpgradePlan(const std::string& installDir, bool autoUpdate, TRunActions
                           return ReplaceClient(dir, a, showNotice, secondMs, context);
                         }});
   plan.Steps.push_back({.Name = "Uninstaller", .Work = [shared, &dir, &a](TRunContext& context) {
-                          const std::string path = dir + "Uninstall.Exe";
+                          const std::string path = dir + kUninstallerFile;
                           context.WillWrite(path);
                           a.ExtractUninstaller(path);
                           return path;

@@ -5,6 +5,7 @@
 #include "app/Appl_Globals.h"
 #include "core/FolderName.h"
 #include "app/Form_Main.h"
+#include "core/ProductNames.h"
 #include "engine/Files.h"
 #include "engine/FolderProposals.h"
 #include "engine/Shortcuts.h"
@@ -62,7 +63,7 @@ void TPnlInstallChooseDir::btnNextClick() {
   if (!folder) return;
   InstallDir = *folder;
   ClientDataDir = InstallDir;
-  if (FileExists(InstallDir + "Pelmora.exe")) {
+  if (FileExists(InstallDir + kClientProgramFile)) {
     ShowMessage("Cannot install Pelmora P2P in " + InstallDir + "\rbecause it already exists in this folder.\r"
                 "In case you want to overwrite a previous installation delete or unistall it first,\r"
                 "otherwise choose another folder.");

@@ -2,6 +2,7 @@
 
 #include "app/Appl_Globals.h"
 #include "app/Form_Main.h"
+#include "core/ProductNames.h"
 #include "ui/Dialogs.h"
 #include "engine/LIB_FindFiles.h"
 #include "platform/InstallScope.h"
@@ -42,7 +43,7 @@ void TPnlUpgradeFindDir::AfterShow() {
   const std::string uninstaller = EntryUninstaller();
   const std::string entryFolder = uninstaller.substr(0, uninstaller.find_last_of('\\') + 1);
   FoundInstallations = FindFiles(
-      "pelmora.exe", kFixedDrives, entryFolder,
+      kClientProgramFile, kFixedDrives, entryFolder,
       [this](int percent) {
         SetProgress(percent);
         return false;

@@ -24,7 +24,7 @@ bool CanMakeFolderIn(const std::string& parent) {
 }
 
 bool CanWriteMachineEntry() {
-  const std::string key(kProductUninstallKey);
+  const std::string key(kUninstallKey);
   HKEY handle = nullptr;
   const REGSAM access = KEY_SET_VALUE | KEY_CREATE_SUB_KEY;
   const LSTATUS opened = RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, access, &handle);
@@ -52,7 +52,7 @@ std::string WithoutQuotes(std::string text) {
 std::string UninstallerAt(HKEY root) {
   char buffer[MAX_PATH + 3] = "";
   DWORD size = sizeof buffer;
-  const std::string key(kProductUninstallKey);
+  const std::string key(kUninstallKey);
   if (RegGetValueA(root, key.c_str(), "UninstallString", RRF_RT_REG_SZ, nullptr, buffer, &size) != ERROR_SUCCESS)
     return "";
   return WithoutQuotes(buffer);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/Exceptions.h"
+#include "core/ProductNames.h"
 #include "platform/SystemError.h"
 #include "platform/SystemLibrary.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 // The session's name keeps out programs of other sessions that squat the global one; the global
 // name keeps installers of different sessions apart, and is the one earlier installers took.
-const char* const kLockNames[] = {"Local\\PelmoraP2PSetup", "Global\\PelmoraP2PSetup"};
+const char* const kLockNamespaces[] = {"Local\\", "Global\\"};
 
 // Administrators and the system may hold the lock of an administrator's run, nobody else.
 constexpr char kAdministratorsOnly[] = "D:P(A;;GA;;;SY)(A;;GA;;;BA)";
@@ -25,7 +26,6 @@ constexpr char kAdministratorsOnly[] = "D:P(A;;GA;;;SY)(A;;GA;;;BA)";
 constexpr DWORD kLookMs = 500;
 
 constexpr char kCompanyName[] = "The Pelmora team";
-constexpr char kProductName[] = "Pelmora P2P";
 const char* const kSetupPrograms[] = {"Install_Pelmora", "Uninstall"};
 
 struct TLock {
@@ -155,9 +155,9 @@ bool WaitIsOver(unsigned long waitMs, ULONGLONG start) {
 
 // One name of the lock: taken, passed over, or held by another installer until the deadline.
 // A holder that ended without releasing it leaves it abandoned, which is as good as free.
-TNameResult TakeName(const char* name, SECURITY_ATTRIBUTES* security, unsigned long waitMs, ULONGLONG start) {
+TNameResult TakeName(const std::string& name, SECURITY_ATTRIBUTES* security, unsigned long waitMs, ULONGLONG start) {
   HANDLE mutex = nullptr;
-  while (!(mutex = CreateMutexA(security, FALSE, name))) {
+  while (!(mutex = CreateMutexA(security, FALSE, name.c_str()))) {
     const DWORD error = GetLastError();
     if (error == ERROR_INVALID_HANDLE) return {TNameTurn::PassedOver, nullptr, "an object of another kind has its name"};
     // A mutex this run may not open: an administrator's installer holds it, or someone made it so.
@@ -218,7 +218,8 @@ bool AcquireInstallerLock(unsigned long waitMs) {
   TLockSecurity security;
   const ULONGLONG start = GetTickCount64();
   std::vector<HANDLE> held;
-  for (const char* name : kLockNames) {
+  for (const char* space : kLockNamespaces) {
+    const std::string name = space + std::string(kInstallerLockName);
     const TNameResult result = TakeName(name, security.Attributes(), waitMs, start);
     if (result.Turn == TNameTurn::Busy) {
       Release(held);
@@ -226,7 +227,7 @@ bool AcquireInstallerLock(unsigned long waitMs) {
       return false;
     }
     if (result.Turn == TNameTurn::Taken) held.push_back(result.Mutex);
-    if (result.Turn == TNameTurn::PassedOver) lock.PassedOver.push_back(std::string(name) + ": " + result.Why);
+    if (result.Turn == TNameTurn::PassedOver) lock.PassedOver.push_back(name + ": " + result.Why);
   }
   // With every name squatted, no other installer of the product runs either (it was looked for):
   // this run is alone, and the next one finds it running.

@@ -239,8 +239,8 @@ TRunPlaces ProductRunPlaces() {
     const std::string path = ShellFolder(csidl);
     return path.empty() ? std::string() : path + "\\" + below;
   };
-  return {folder(CSIDL_LOCAL_APPDATA, std::string(kProductName) + "\\"),
-          folder(CSIDL_PROGRAMS, std::string(kProductStartMenuFolder) + "\\"),
+  return {folder(CSIDL_LOCAL_APPDATA, std::string(kProductFolder) + "\\"),
+          folder(CSIDL_PROGRAMS, std::string(kProductFolder) + "\\"),
           folder(CSIDL_DESKTOPDIRECTORY, std::string(kProductDesktopShortcut))};
 }
 

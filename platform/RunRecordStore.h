@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "core/ProductNames.h"
 #include "core/RunRecord.h"
 
-inline constexpr char kRunRecordKey[] = "Software\\Pelmora P2P Setup";
 inline constexpr char kRunRecordValue[] = "Run";
 // Where a record that cannot be read is set aside, beside the value it was found in: it is told
 // of once, by the start that finds it, and stays for whoever looks into what happened.

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "core/ProductNames.h"
 #include "datafile/DataFileReader.h"
 #include "platform/FileBytes.h"
 #include "platform/ShellFolders.h"
@@ -72,7 +73,7 @@ bool StartSelfUpdate(const std::string& installer, const std::string& ownPath) {
 std::string DataFilePath() {
   const std::string folder = ShellFolder(CSIDL_LOCAL_APPDATA);
   if (folder.empty()) return {};
-  return folder + "\\Pelmora P2P\\Pelmora.Dat";
+  return folder + "\\" + kProductFolder + "\\" + kDataFile;
 }
 
 // The findings, one per line (CR LF, as an edit control shows them).

@@ -3,6 +3,7 @@
 #include <shlobj.h>
 
 #include "core/FolderName.h"
+#include "core/ProductNames.h"
 #include "core/RemovalList.h"
 #include "platform/ShellFolders.h"
 
@@ -38,7 +39,7 @@ std::string TempFolder() {
 
 std::string UserDataDir() {
   const std::string local = ShellFolder(CSIDL_LOCAL_APPDATA);
-  return local.empty() ? std::string() : LongFolder(WithBackslash(local) + std::string(kProductName) + "\\");
+  return local.empty() ? std::string() : LongFolder(WithBackslash(local) + std::string(kProductFolder) + "\\");
 }
 
 std::string ProfileHolding(const std::string& path) {

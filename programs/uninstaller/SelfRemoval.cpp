@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "core/ProductNames.h"
 #include "core/RemovalList.h"
 #include "platform/InstallerLock.h"
 #include "platform/FileBytes.h"
@@ -78,7 +79,7 @@ std::string MakePrivateFolder(const std::string& parent, std::string& problem) {
 // Whether the folder holds the client program as a file of its own, as an installation leaves
 // it: a link planted in its place, which the uninstaller left alone, is no installation.
 bool HoldsInstalledClient(const std::string& folder) {
-  const std::string client = folder + "Pelmora.Exe";
+  const std::string client = folder + kClientProgramFile;
   return GetFileAttributesA(client.c_str()) != INVALID_FILE_ATTRIBUTES && !IsListedAsLink(client) &&
          SamePath(FinalPathOf(client), LongPath(client));
 }
@@ -120,7 +121,7 @@ bool TSelfRemoval::Prepare(const std::string& ownPath, const std::vector<std::st
   for (const std::string& sub : folders) list += "<E" + sub + ">\r\n";
   FFolder = folder;
   FParent = temp;
-  if (!CopyFileA(ownPath.c_str(), (folder + "Uninstall.Exe").c_str(), TRUE) ||
+  if (!CopyFileA(ownPath.c_str(), (folder + kUninstallerFile).c_str(), TRUE) ||
       !WriteNewFile(folder + kCleanupListName, list) ||
       (!logPath.empty() && !WriteNewFile(folder + kLogNameFile, logPath))) {
     problem = "the clean-up cannot be prepared: " + SystemErrorText(GetLastError());
@@ -131,7 +132,7 @@ bool TSelfRemoval::Prepare(const std::string& ownPath, const std::vector<std::st
 }
 
 void TSelfRemoval::Discard() {
-  DeleteFileA((FFolder + "Uninstall.Exe").c_str());
+  DeleteFileA((FFolder + kUninstallerFile).c_str());
   DeleteFileA((FFolder + kCleanupListName).c_str());
   DeleteFileA((FFolder + kLogNameFile).c_str());
   RemoveDirectoryA(FFolder.c_str());
@@ -151,7 +152,7 @@ bool TSelfRemoval::Start(std::string& problem) {
     return false;
   }
   std::string commandLine = Quoted(std::string(system) + "\\cmd.exe") + " /d /c \"start \"\" /wait " + name +
-                            "\\Uninstall.Exe /cleanup " + std::to_string(GetCurrentProcessId()) + " " +
+                            "\\" + kUninstallerFile + " /cleanup " + std::to_string(GetCurrentProcessId()) + " " +
                             std::to_string(CreationTime(GetCurrentProcess())) + " & rmdir /s /q " + name + "\"";
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/RemovalList.h"
+#include "core/ProductNames.h"
 #include "platform/FileBytes.h"
 #include "platform/InstallScope.h"
 #include "platform/InstallerLock.h"
@@ -31,7 +32,6 @@
 
 namespace {
 
-constexpr char kListName[] = "UnInstall.dat";
 constexpr char kTitle[] = "Pelmora P2P Uninstall";
 
 std::vector<std::string> Arguments() {
@@ -158,7 +158,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
   const std::string ownPath = LongPath(OwnPath());
   const std::string folder = FolderOf(ownPath);
-  const std::string listPath = folder + kListName;
+  const std::string listPath = folder + kRemovalListFile;
   // An installation for the current user alone has its entry, and its runs their record, under
   // HKEY_CURRENT_USER.
   SetInstallScope(ScopeOfUninstaller(ownPath));
@@ -203,7 +203,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     return kDeclined;
   }
 
-  const std::string client = folder + "Pelmora.Exe";
+  const std::string client = folder + kClientProgramFile;
   if (const DWORD held = ClientProgramHeld(client))
     return refuse(list.Product + " cannot be removed while it is running (" + client + ": " + SystemErrorText(held) +
                       ").\rClose " + list.Product + " and start the uninstall again; nothing was removed.",

@@ -15,9 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "core/ProductNames.h"
+
 namespace system_state {
 
-inline const char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Pelmora P2P";
+// The product's uninstall entry, and the key where a run keeps its record while it runs: below
+// HKEY_LOCAL_MACHINE for all users, below HKEY_CURRENT_USER for the current user alone.
+using ::kRunRecordKey;
+using ::kUninstallKey;
 
 // A special folder of the shell, without a final backslash.
 inline std::string ShellFolder(int csidl) {
@@ -33,9 +38,6 @@ inline std::string ReadFile(const std::string& path) {
   return bytes.str();
 }
 
-// The key where a run keeps its record while it runs: below HKEY_LOCAL_MACHINE for all users,
-// below HKEY_CURRENT_USER for the current user alone.
-inline const char kRunRecordKey[] = "Software\\Pelmora P2P Setup";
 
 // A value of the uninstall entry below HKEY_LOCAL_MACHINE (or another root); "<missing>"
 // without it.

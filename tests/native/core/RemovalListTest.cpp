@@ -267,7 +267,7 @@ TEST(ProductPlacesTest, AListThatNamesAnythingElseIsRefused) {
       {"parent of the installation folder", "<EC:\\Games\\>", "is not a folder of Pelmora P2P"},
       {"other product's key", "<R" + std::string(kUninstallKeyPrefix) + "Other Product>",
        "is not the uninstall entry of Pelmora P2P"},
-      {"subkey of the product's key", "<R" + std::string(kProductUninstallKey) + "\\Sub>",
+      {"subkey of the product's key", "<R" + std::string(kUninstallKey) + "\\Sub>",
        "is not the uninstall entry of Pelmora P2P"},
       {"other start-menu folder", "<SAccessories>", "Accessories is not the start-menu folder of Pelmora P2P"},
       {"other desktop shortcut", "<TOther.Lnk>", "Other.Lnk is not the desktop shortcut of Pelmora P2P"},
@@ -485,7 +485,7 @@ TEST(ProductPlacesTest, TheCleanUpListNamesOnlyTheUninstallerItsListAndTheProduc
       {"Pelmora P2P\r\n<F" + install + "Uninstall.Exe>\r\n<E" + install + "Sub\\>\r\n", "line 3:"},
       {"Pelmora P2P\r\n<F" + install + "Uninstall.Exe>\r\n<EC:\\>\r\n", "line 3:"},
       {"Pelmora P2P\r\n<P" + data + "*.DAT>\r\n", "line 2: the clean-up removes files and folders only"},
-      {"Pelmora P2P\r\n<R" + std::string(kProductUninstallKey) + ">\r\n", "line 2: the clean-up removes files"},
+      {"Pelmora P2P\r\n<R" + std::string(kUninstallKey) + ">\r\n", "line 2: the clean-up removes files"},
       {"Other\r\n", "line 1: the list belongs to \"Other\""},
   };
   for (const auto& c : cases) EXPECT_NE(refusal(c[0]).find(c[1]), std::string::npos) << c[0] << ": " << refusal(c[0]);

@@ -94,12 +94,12 @@ TEST(UninstallEntryTest, EveryValueTheEntryHoldsIsOneACutOffRunPutsBack) {
   TRunRecord record;
   record.Set(TRunEntryKind::InstallDir, dir);
   for (const TEntryValue& value : values)
-    record.Add(value.IsNumber ? TRunEntry{TRunEntryKind::ReplacedNumber, std::string(kProductUninstallKey), value.Name,
+    record.Add(value.IsNumber ? TRunEntry{TRunEntryKind::ReplacedNumber, std::string(kUninstallKey), value.Name,
                                           std::to_string(value.Number)}
-                              : TRunEntry{TRunEntryKind::ReplacedValue, std::string(kProductUninstallKey), value.Name,
+                              : TRunEntry{TRunEntryKind::ReplacedValue, std::string(kUninstallKey), value.Name,
                                           value.Text});
   for (const std::string& name : UninstallEntryNames())
-    record.Add({TRunEntryKind::AddedValue, std::string(kProductUninstallKey), name, {}});
+    record.Add({TRunEntryKind::AddedValue, std::string(kUninstallKey), name, {}});
   const TRunRecord all = record;
   EXPECT_EQ(RefuseForeignEntries(record, {}), std::vector<std::string>{});
   EXPECT_EQ(record.Entries, all.Entries);
