@@ -1,5 +1,7 @@
 #include "app/Appl_Globals.h"
 
+#include "engine/UpgradeRun.h"
+
 std::string InstallDir;
 std::string DownloadDir;
 std::string ClientDataDir;
@@ -11,6 +13,7 @@ bool UpgradeChosen = false;
 bool CreateDesktopShortcut = false;
 std::vector<std::string> FoundInstallations;
 std::string UnmadeInstallDir;
+unsigned UpgradeWaitSecondMs = kUpgradeSecondMs;
 
 void ResetSettings() {
   InstallDir.clear();

@@ -20,6 +20,10 @@ extern std::vector<std::string> FoundInstallations;  // client programs found by
 // its stead (InstallDir then); empty when the run used the chosen one.
 extern std::string UnmadeInstallDir;
 
+// The length of one second of the upgrade's waits: kUpgradeSecondMs, unless the program was
+// built for the tests with a shorter one. Set once at the program's start; no reset changes it.
+extern unsigned UpgradeWaitSecondMs;
+
 // Puts every setting back to the value it has when the process starts ("XX" for ReleaseCode,
 // which program start then sets to "01").
 void ResetSettings();

@@ -122,7 +122,7 @@ int UpgradeSilently(const TSilentOptions& options, const TRegisteredInstallation
   try {
     StartComWithoutWindow();
     UpgradeRun(InstallDir, false, progress, UpgradeRunJournal(InstallDir), [](const std::string&) {},
-               kUpgradeWaitSecond.Milliseconds);
+               UpgradeWaitSecondMs);
   } catch (const ERunNotRecorded& failure) {
     log.Failed("Upgrade not started", failure.what(), kExitRunNotRecorded);
     return kExitRunNotRecorded;
@@ -218,7 +218,8 @@ int RunSilentInstallation(const TSilentOptions& options, const std::string& comm
   return kExitSuccess;
 }
 
-int RunInstaller() {
+int RunInstaller(unsigned upgradeWaitSecondMs) {
+  UpgradeWaitSecondMs = upgradeWaitSecondMs;
   RestrictDllSearchToSystemFolder();
   const std::string commandLine = GetCommandLineA();
   const TProgramCommand command = ParseProgramCommand(commandLine);

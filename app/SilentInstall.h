@@ -32,5 +32,6 @@ inline constexpr char kDamagedInstallerMessage[] = "The installer is damaged. Do
 int RunSilentInstallation(const TSilentOptions& options, const std::string& commandLine);
 
 // Reads the program's command line once and runs what it asks for: the silent installation,
-// or the wizard with the unattended upgrade's request; returns the exit code.
-int RunInstaller();
+// or the wizard with the unattended upgrade's request; returns the exit code. Every wait of the
+// upgrade counts its seconds in upgradeWaitSecondMs.
+int RunInstaller(unsigned upgradeWaitSecondMs);

@@ -60,7 +60,7 @@ int EndWithoutUpgrade(const std::string& installDir, const std::string& why, int
 bool WaitForTurn() {
   if (AcquireInstallerLock()) return true;
   RunLog().Note("Another installer or the uninstaller runs: waiting for its end");
-  if (!AcquireInstallerLock(kLockWaitSeconds * kUpgradeWaitSecond.Milliseconds)) return false;
+  if (!AcquireInstallerLock(kLockWaitSeconds * UpgradeWaitSecondMs)) return false;
   RunLog().Note("The other installer has ended");
   return true;
 }
@@ -71,7 +71,7 @@ void WaitForClientBeforeUndo(const std::string& installDir) {
   std::string record;
   if (!LoadRunRecord(record)) return;
   RunLog().Note("A cut-off run is to be undone: waiting for the client to end");
-  if (WaitForProgramEnd(ClientProgram(installDir), kRetryWaitSeconds * kUpgradeWaitSecond.Milliseconds) ==
+  if (WaitForProgramEnd(ClientProgram(installDir), kRetryWaitSeconds * UpgradeWaitSecondMs) ==
       TProgramEnd::StillRuns)
     RunLog().Note("The client still runs");
 }

@@ -11,17 +11,13 @@
 #include "engine/RunProgress.h"
 #include "engine/UpgradePlan.h"
 
-// The length of one second of the run's waits in the installer as shipped, kept where a test can
-// find it in a copy of the program and shorten it there (the tag is what it looks for).
-struct TWaitSecond {
-  char Tag[16];
-  unsigned Milliseconds;
-};
-extern const volatile TWaitSecond kUpgradeWaitSecond;
+// The length of one second of the run's waits in the installer as shipped. The tests' own build
+// of the installer shortens it (app/main.cpp).
+inline constexpr unsigned kUpgradeSecondMs = 1000;
 
 // The run, up to the bar at its maximum, reporting each step (each attempt at the client program
 // one) to the journal. installDir ends in "\". secondMs is the length of one second of its
 // waits. Raises the failure that ends it once the earlier version is back in place: any failure
 // but a client that still runs, and that one too after the last attempt.
 void UpgradeRun(const std::string& installDir, bool autoUpdate, TRunProgress& progress, TRunJournal& journal,
-                const TNoticeEvent& showNotice, unsigned secondMs = kUpgradeWaitSecond.Milliseconds);
+                const TNoticeEvent& showNotice, unsigned secondMs = kUpgradeSecondMs);

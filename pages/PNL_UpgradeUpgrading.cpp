@@ -28,7 +28,7 @@ void TPNLUpgradeUpgrading::Loaded() {
 
 void TPNLUpgradeUpgrading::AfterShow() {
   UpgradeRun(InstallDir, AutoUpdate, *this, UpgradeRunJournal(InstallDir),
-             [this](const std::string& text) { Label1->SetCaption(text); }, WaitSecondMs);
+             [this](const std::string& text) { Label1->SetCaption(text); }, UpgradeWaitSecondMs);
   if (AutoUpdate) EndUnattendedUpgrade();
   GoTo(TPageId::UpgradeReady);
 }

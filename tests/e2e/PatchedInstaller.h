@@ -1,7 +1,7 @@
 #pragma once
-// Copies of this build's installer with stored bytes changed, found by what they begin with:
-// the one setting of the length of the upgrade's second, which shortens every wait of the
-// unattended upgrade, and faults planted in the programs it carries.
+// Copies of installers for the roads: this build's with stored bytes changed, found by what they
+// begin with (faults planted in the programs it carries), and the tests' own build whose
+// upgrade waits moments for seconds.
 
 #include <fstream>
 #include <functional>
@@ -27,13 +27,11 @@ inline std::string PatchedInstaller(const std::string& folder, const std::string
   return path;
 }
 
-// The installer with the upgrade's second shortened to a millisecond: its one wait setting,
-// found by its tag.
+// A copy in folder, under the installer's name, of the tests' own build of the installer, whose
+// upgrade counts its waits' seconds in milliseconds; empty when it cannot be copied.
 inline std::string InstallerWithShortWaits(const std::string& folder) {
-  return PatchedInstaller(folder, std::string("PelmoraWaitSec\0\0", 16), [](std::string& bytes, std::size_t at) {
-    const unsigned milliseconds = 1;
-    bytes.replace(at + 16, sizeof milliseconds, reinterpret_cast<const char*>(&milliseconds), sizeof milliseconds);
-  });
+  const std::string path = folder + "Install_Pelmora.exe";
+  return CopyFileA((BuildFolder() + "Install_Pelmora_ShortWaits.exe").c_str(), path.c_str(), FALSE) ? path : "";
 }
 
 }  // namespace road

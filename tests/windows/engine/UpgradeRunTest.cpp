@@ -143,7 +143,7 @@ class UpgradeRunTest : public PageFixture {
   std::vector<std::string> Upgrade(const std::string& folder,
                                    std::function<void(const std::string&)> onNotice = nullptr) {
     InstallDir = folder;
-    static_cast<TPNLUpgradeUpgrading&>(Page("PNLUpgradeUpgrading")).WaitSecondMs = 1;
+    UpgradeWaitSecondMs = 1;
     const HWND notice = Get<TControl>("PNLUpgradeUpgrading", "Label1").Handle();
     LabelTexts texts{{}, std::move(onNotice)};
     SetWindowSubclass(notice, RecordText, 1, reinterpret_cast<DWORD_PTR>(&texts));
