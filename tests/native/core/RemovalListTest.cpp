@@ -334,6 +334,7 @@ TEST(RemovalListTest, TheFolderOriginsComeFromTheFoldersTheRunMade) {
       {"both there before", "C:\\Program Files\\Pelmora P2P\\", data, {},
        {"<KC:\\Program Files\\Pelmora P2P\\>", "<K" + data + ">"}},
       {"data in the installation folder, there before", "D:\\Apps\\", "D:\\Apps\\", {}, {"<KD:\\Apps\\>"}},
+      {"data in the installation folder, named in another case", "D:\\Apps\\", "d:\\APPS\\", {}, {"<KD:\\Apps\\>"}},
       {"parents made", "C:\\New\\Deeper\\Pelmora\\", "C:\\users\\u\\Local\\Pelmora P2P\\",
        {"C:\\New\\", "C:\\New\\Deeper\\", "C:\\New\\Deeper\\Pelmora\\", "C:\\users\\u\\Local\\",
         "C:\\users\\u\\Local\\Pelmora P2P\\"},
