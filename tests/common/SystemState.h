@@ -154,4 +154,16 @@ inline std::vector<std::string> ProductPlaces() {
           ShellFolder(CSIDL_DESKTOPDIRECTORY) + "\\Pelmora P2P.Lnk"};
 }
 
+// Removes what a test's installations left: the folders given, the product's places, and its
+// uninstall entry and run record under both roots.
+inline void RemoveProductPlaces(const std::vector<std::string>& folders = {}) {
+  std::error_code ignored;
+  for (const std::string& folder : folders) std::filesystem::remove_all(folder, ignored);
+  for (const std::string& place : ProductPlaces()) std::filesystem::remove_all(place, ignored);
+  for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+    RegDeleteKeyA(root, kUninstallKey);
+    RegDeleteKeyA(root, kRunRecordKey);
+  }
+}
+
 }  // namespace system_state

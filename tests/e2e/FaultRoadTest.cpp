@@ -36,22 +36,19 @@ using namespace road;
 using namespace system_state;
 namespace fs = std::filesystem;
 
+// A case's file as the name of its test: "Pelmora.Exe" gives "PelmoraExe".
+template <typename TCase>
+std::string FileTestName(const testing::TestParamInfo<TCase>& info) {
+  std::string name = info.param.File;
+  name.erase(name.find('.'), 1);
+  return name;
+}
+
 const char kFinishPage[] = "Installation of Pelmora P2P ready";
 // The installation's files, in the order in which the run writes them.
 const char* const kInstalledFiles[] = {"Pelmora.Exe", "Uninstall.Exe", "Pelmora.Dat", "PMInst.Dat", "UnInstall.dat"};
 
 std::string DataFolder() { return ShellFolder(CSIDL_LOCAL_APPDATA) + "\\Pelmora P2P\\"; }
-
-void CleanInstallationPlaces() {
-  std::error_code ignored;
-  fs::remove_all(ShellFolder(CSIDL_PROGRAMS) + "\\Pelmora P2P", ignored);
-  fs::remove_all(ShellFolder(CSIDL_LOCAL_APPDATA) + "\\Pelmora P2P", ignored);
-  DeleteFileA((ShellFolder(CSIDL_DESKTOPDIRECTORY) + "\\Pelmora P2P.Lnk").c_str());
-  for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
-    RegDeleteKeyA(root, kUninstallKey);
-    RegDeleteKeyA(root, system_state::kRunRecordKey);
-  }
-}
 
 bool IsWholeDataFile(const std::string& bytes) {
   try {
@@ -171,7 +168,7 @@ class FullDiskRoadTest : public RoadTest, public testing::WithParamInterface<Ful
  protected:
   void SetUp() override {
     if (!HaveSmallDrive()) GTEST_SKIP() << "no small disk at W: (mounting a tmpfs needs root; see tests/driver/small-drive.sh)";
-    CleanInstallationPlaces();
+    RemoveProductPlaces();
     EmptySmallDrive();
     if (GetParam().DataFolderBlocked) {
       // A file where the per-user data folder belongs: the run puts the data file beside the
@@ -190,7 +187,7 @@ class FullDiskRoadTest : public RoadTest, public testing::WithParamInterface<Ful
     RoadTest::TearDown();
     if (!HaveSmallDrive()) return;
     if (GetParam().DataFolderBlocked) DeleteFileA(DataFolder().substr(0, DataFolder().size() - 1).c_str());
-    CleanInstallationPlaces();
+    RemoveProductPlaces();
     EmptySmallDrive();
   }
 
@@ -295,11 +292,7 @@ TEST_P(FullDiskRoadTest, NoFileIsLeftHalfWrittenAndTheFailureIsShown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachFile, FullDiskRoadTest, testing::ValuesIn(kFullDiskCases),
-                         [](const testing::TestParamInfo<FullDiskCase>& info) {
-                           std::string name = info.param.File;
-                           name.erase(name.find('.'), 1);
-                           return name;
-                         });
+                         FileTestName<FullDiskCase>);
 
 // A copy of the installer in which one byte of a program's stored stream is changed, its stored
 // checksum with it.
@@ -319,7 +312,7 @@ void PrintTo(const DamagedPayloadCase& c, std::ostream* out) { *out << c.File; }
 class DamagedPayloadRoadTest : public RoadTest, public testing::WithParamInterface<DamagedPayloadCase> {
  protected:
   void SetUp() override {
-    CleanInstallationPlaces();
+    RemoveProductPlaces();
     fs::create_directories(FBase);
     FBefore = TakeSnapshot(Places());
     // A damage that the start's check of the payloads cannot see: the run's unpacking finds it.
@@ -334,7 +327,7 @@ class DamagedPayloadRoadTest : public RoadTest, public testing::WithParamInterfa
     RoadTest::TearDown();
     std::error_code ignored;
     fs::remove_all(FBase, ignored);
-    CleanInstallationPlaces();
+    RemoveProductPlaces();
   }
   std::string InstallerPath() const override { return FBase + "\\Install_Pelmora.exe"; }
   std::vector<std::string> Places() const {
@@ -360,11 +353,7 @@ TEST_P(DamagedPayloadRoadTest, TheRunEndsOnTheErrorPageAndTheProgramIsNotWritten
 }
 
 INSTANTIATE_TEST_SUITE_P(EachProgram, DamagedPayloadRoadTest, testing::ValuesIn(kDamagedPayloadCases),
-                         [](const testing::TestParamInfo<DamagedPayloadCase>& info) {
-                           std::string name = info.param.File;
-                           name.erase(name.find('.'), 1);
-                           return name;
-                         });
+                         FileTestName<DamagedPayloadCase>);
 
 // An earlier version installed on the small drive, upgraded unattended while the disk fills as
 // one of its programs is written: the upgrade ends without an error page, which nobody would
@@ -382,7 +371,7 @@ class UpgradeFullDiskRoadTest : public RoadTest, public testing::WithParamInterf
  protected:
   void SetUp() override {
     if (!HaveSmallDrive()) GTEST_SKIP() << "no small disk at W: (mounting a tmpfs needs root; see tests/driver/small-drive.sh)";
-    CleanInstallationPlaces();
+    RemoveProductPlaces();
     EmptySmallDrive();
     ASSERT_EQ(RunToEnd(BuildFolder() + "Install_Pelmora.exe",
                        "/quiet \"/dir=" + FInstallDir + "\" \"/downloaddir=" + kSmallDrive + "Downloads\""),
@@ -404,7 +393,7 @@ class UpgradeFullDiskRoadTest : public RoadTest, public testing::WithParamInterf
     RoadTest::TearDown();
     EndClients();
     if (!HaveSmallDrive()) return;
-    CleanInstallationPlaces();
+    RemoveProductPlaces();
     EmptySmallDrive();
   }
   std::string Parameters() const override { return "/autoupdate " + FInstallDir; }
@@ -440,11 +429,7 @@ TEST_P(UpgradeFullDiskRoadTest, TheEarlierVersionStaysAsItWasAndItsClientRunsAga
 }
 
 INSTANTIATE_TEST_SUITE_P(EachProgram, UpgradeFullDiskRoadTest, testing::ValuesIn(kUpgradeFullDiskCases),
-                         [](const testing::TestParamInfo<UpgradeFullDiskCase>& info) {
-                           std::string name = info.param.File;
-                           name.erase(name.find('.'), 1);
-                           return name;
-                         });
+                         FileTestName<UpgradeFullDiskCase>);
 
 // Faults in steps that the installation can do without: a start menu on a read-only disk and an
 // uninstall entry whose key lets nobody set a value. The run goes on to the finish page without
@@ -492,7 +477,7 @@ void PrintTo(const PassedOverCase& c, std::ostream* out) { *out << c.Name; }
 class PassedOverRoadTest : public RoadTest, public testing::WithParamInterface<PassedOverCase> {
  protected:
   void SetUp() override {
-    CleanInstallationPlaces();
+    RemoveProductPlaces();
     fs::create_directories(FBase);
     FProgramsSetting = ProgramsFolderSetting();
     ASSERT_FALSE(FProgramsSetting.empty());
@@ -517,7 +502,7 @@ class PassedOverRoadTest : public RoadTest, public testing::WithParamInterface<P
     if (FMoved) MoveTheProgramsFolderTo(FProgramsSetting);
     std::error_code ignored;
     fs::remove_all(FBase, ignored);
-    CleanInstallationPlaces();
+    RemoveProductPlaces();
   }
 
   const std::string FBase = "C:\\pelmora-e2e-passed-over-" + std::to_string(GetCurrentProcessId());
@@ -563,7 +548,7 @@ INSTANTIATE_TEST_SUITE_P(EachStep, PassedOverRoadTest, testing::ValuesIn(kPassed
 class ReadOnlyStartMenuUpgradeRoadTest : public RoadTest {
  protected:
   void SetUp() override {
-    CleanInstallationPlaces();
+    RemoveProductPlaces();
     if (!fs::is_directory(kReadOnlyPrograms))
       GTEST_SKIP() << "no read-only disk at G: (mounting a tmpfs needs root; see tests/driver/small-drive.sh)";
     FProgramsSetting = ProgramsFolderSetting();
@@ -591,7 +576,7 @@ class ReadOnlyStartMenuUpgradeRoadTest : public RoadTest {
     if (FMoved) MoveTheProgramsFolderTo(FProgramsSetting);
     std::error_code ignored;
     fs::remove_all(FBase, ignored);
-    CleanInstallationPlaces();
+    RemoveProductPlaces();
   }
   std::string Parameters() const override { return "/autoupdate " + FInstallDir; }
 

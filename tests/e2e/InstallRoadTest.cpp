@@ -36,15 +36,7 @@ class InstallRoadTest : public RoadTest {
     EndClient();
     CleanUp();
   }
-  void CleanUp() {
-    std::error_code ignored;
-    fs::remove_all(FBase, ignored);
-    fs::remove_all(ShellFolder(CSIDL_PROGRAMS) + "\\Pelmora P2P", ignored);
-    fs::remove_all(ShellFolder(CSIDL_LOCAL_APPDATA) + "\\Pelmora P2P", ignored);
-    DeleteFileA((ShellFolder(CSIDL_DESKTOPDIRECTORY) + "\\Pelmora P2P.Lnk").c_str());
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, system_state::kRunRecordKey);
-  }
+  void CleanUp() { RemoveProductPlaces({FBase}); }
   void EndClient() {
     const ClientWindow found = FindClientWindow(FBase + "\\");
     if (!found) return;

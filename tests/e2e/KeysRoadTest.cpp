@@ -51,14 +51,7 @@ class KeysRoadTest : public RoadTest {
     EndClientsFrom(FBase + "\\");
     CleanUp();
   }
-  void CleanUp() {
-    std::error_code ignored;
-    fs::remove_all(FBase, ignored);
-    fs::remove_all(ShellFolder(CSIDL_PROGRAMS) + "\\Pelmora P2P", ignored);
-    fs::remove_all(ShellFolder(CSIDL_LOCAL_APPDATA) + "\\Pelmora P2P", ignored);
-    DeleteFileA((ShellFolder(CSIDL_DESKTOPDIRECTORY) + "\\Pelmora P2P.Lnk").c_str());
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
-  }
+  void CleanUp() { RemoveProductPlaces({FBase}); }
 
   void Keys(const std::string& keys) {
     ASSERT_TRUE(PressKeys(FDriver.Window(), keys)) << "the wizard is not in front for " << keys;

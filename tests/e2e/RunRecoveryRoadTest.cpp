@@ -95,13 +95,7 @@ class RecoveryRoadTest : public testing::Test {
     }
     CleanUp();
   }
-  void CleanUp() {
-    std::error_code ignored;
-    fs::remove_all(FBase, ignored);
-    for (const std::string& place : ProductPlaces()) fs::remove_all(place, ignored);
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, kRunRecordKey);
-  }
+  void CleanUp() { RemoveProductPlaces({FBase}); }
 
   std::vector<std::string> Places() const {
     std::vector<std::string> places = ProductPlaces();

@@ -114,16 +114,8 @@ class SilentInstallRoadTest : public testing::Test {
     for (const std::string& log : NewLogs()) DeleteFileA(log.c_str());
   }
   void CleanUp() {
+    RemoveProductPlaces({FBase, ProposedInstallDir(), DataDir()});
     std::error_code ignored;
-    fs::remove_all(FBase, ignored);
-    fs::remove_all(ProposedInstallDir(), ignored);
-    fs::remove_all(ShellFolder(CSIDL_PROGRAMS) + "\\Pelmora P2P", ignored);
-    fs::remove_all(DataDir(), ignored);
-    DeleteFileA(DesktopLink().c_str());
-    for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
-      RegDeleteKeyA(root, kUninstallKey);
-      RegDeleteKeyA(root, system_state::kRunRecordKey);
-    }
     if (HaveSmallDrive()) fs::remove_all(std::string(kSmallDrive) + "Pelmora P2P", ignored);
   }
 
@@ -717,15 +709,7 @@ class WizardLogRoadTest : public RoadTest {
     RoadTest::TearDown();
     CleanUp();
   }
-  void CleanUp() {
-    std::error_code ignored;
-    fs::remove_all(FBase, ignored);
-    fs::remove_all(ShellFolder(CSIDL_PROGRAMS) + "\\Pelmora P2P", ignored);
-    fs::remove_all(ShellFolder(CSIDL_LOCAL_APPDATA) + "\\Pelmora P2P", ignored);
-    DeleteFileA((ShellFolder(CSIDL_DESKTOPDIRECTORY) + "\\Pelmora P2P.Lnk").c_str());
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, system_state::kRunRecordKey);
-  }
+  void CleanUp() { RemoveProductPlaces({FBase}); }
   std::string Parameters() const override { return "\"/LOG=" + FLogFile + "\""; }
 
   const std::string FBase = "C:\\pelmora-wizard-log-" + std::to_string(GetCurrentProcessId());

@@ -109,20 +109,10 @@ bool MakeEarlierWebLink(const std::string& file, const std::string& url) {
   return saved;
 }
 
-void CleanInstallationPlaces(const std::string& base) {
-  std::error_code ignored;
-  fs::remove_all(base, ignored);
-  fs::remove_all(ShellFolder(CSIDL_PROGRAMS) + "\\Pelmora P2P", ignored);
-  fs::remove_all(ShellFolder(CSIDL_LOCAL_APPDATA) + "\\Pelmora P2P", ignored);
-  DeleteFileA((ShellFolder(CSIDL_DESKTOPDIRECTORY) + "\\Pelmora P2P.Lnk").c_str());
-  RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
-  RegDeleteKeyA(HKEY_LOCAL_MACHINE, system_state::kRunRecordKey);
-}
-
 class UpgradeRoadTest : public RoadTest {
  protected:
   void SetUp() override {
-    CleanInstallationPlaces(FBase);
+    RemoveProductPlaces({FBase});
     CreateDirectoryA(FBase.c_str(), nullptr);
     RoadTest::SetUp();
   }
@@ -130,7 +120,7 @@ class UpgradeRoadTest : public RoadTest {
     RoadTest::TearDown();
     DWORD id = 0;
     for (int i = 0; i < 20 && (id = FindClientWindow(FBase + "\\").ProcessId) != 0; ++i) EndProcessById(id);
-    CleanInstallationPlaces(FBase);
+    RemoveProductPlaces({FBase});
   }
 
   // From the welcome page of a fresh wizard to the choice of the upgrade and its "&Next".
@@ -192,7 +182,7 @@ TEST_F(UpgradeRoadTest, UpgradesTheInstallationThatTheSearchFound) {
 class UnattendedRoadTest : public testing::Test {
  protected:
   void SetUp() override {
-    CleanInstallationPlaces(FBase);
+    RemoveProductPlaces({FBase});
     fs::create_directories(FInstallDir);
     std::ofstream(FInstallDir + "Pelmora.Exe", std::ios::binary) << BuiltClient() << kOlderTail;
     CopyFileA((BuildFolder() + "programs\\Uninstall.exe").c_str(), (FInstallDir + "Uninstall.Exe").c_str(), FALSE);
@@ -206,7 +196,7 @@ class UnattendedRoadTest : public testing::Test {
     EndProcess(FWizard);
     DWORD id = 0;
     for (int i = 0; i < 20 && (id = FindClientWindow(FBase + "\\").ProcessId) != 0; ++i) EndProcessById(id);
-    CleanInstallationPlaces(FBase);
+    RemoveProductPlaces({FBase});
   }
 
   // The installer that the client started: waited for as long as a loaded machine may take to

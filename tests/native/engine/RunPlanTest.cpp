@@ -41,6 +41,29 @@ std::vector<TStepRow> Rows(const TRunPlan& plan) {
   return rows;
 }
 
+// The run that the system saw is cut at every point where it wrote its record: just before each
+// save (the record says what was done so far) and just after it (the record names a change not
+// yet made). Undoing what the record then says gives the computer as it was before the run.
+void ExpectEveryCutUndoneFromItsRecord(const TModelSystem& system, const TMachine& before) {
+  ASSERT_FALSE(system.Saves.empty());
+  std::vector<std::string> records;
+  for (const TModelSystem::TSave& save : system.Saves) records.push_back(save.Record);
+  records.push_back(system.Saves.back().Record);
+  for (std::size_t cut = 0; cut < system.Saves.size(); ++cut) {
+    for (const std::string& text : {records[cut], records[cut + 1]}) {
+      TMachine machine = system.Saves[cut].Before;
+      if (!text.empty()) {
+        TRunRecord record = ParseRunRecord(text);
+        EXPECT_EQ(RefuseForeignEntries(record, {kDataDir, kMenu, kDesktop + "\\Pelmora P2P.Lnk"}),
+                  std::vector<std::string>{});
+        EXPECT_EQ(UndoChanges(record, [&](const TRunEntry& change) { TModelSystem::UndoOn(machine, change); }),
+                  std::vector<std::string>{});
+      }
+      EXPECT_EQ(machine, before) << "cut at save " << cut << " with the record:\n" << text;
+    }
+  }
+}
+
 // An installation on the model with the settings the pages would give.
 class InstallationPlanTest : public testing::Test {
  protected:
@@ -403,24 +426,7 @@ TEST_F(InstallationPlanTest, ARunCutOffAtAnyPointIsUndoneFromItsRecord) {
     const TMachine before = FMachine;
     ASSERT_EQ(Run(), "");
     ASSERT_GE(FSystem.Saves.size(), 10u);
-    std::vector<std::string> records;
-    for (const TModelSystem::TSave& save : FSystem.Saves) records.push_back(save.Record);
-    records.push_back(FSystem.Saves.back().Record);
-    for (std::size_t cut = 0; cut < FSystem.Saves.size(); ++cut) {
-      // Cut just before this save (the record says what was done so far), and just after it
-      // (the record names a change not yet made).
-      for (const std::string& text : {records[cut], records[cut + 1]}) {
-        TMachine machine = FSystem.Saves[cut].Before;
-        if (!text.empty()) {
-          TRunRecord record = ParseRunRecord(text);
-          EXPECT_EQ(RefuseForeignEntries(record, {kDataDir, kMenu, kDesktop + "\\Pelmora P2P.Lnk"}),
-                    std::vector<std::string>{});
-          EXPECT_EQ(UndoChanges(record, [&](const TRunEntry& change) { TModelSystem::UndoOn(machine, change); }),
-                    std::vector<std::string>{});
-        }
-        EXPECT_EQ(machine, before) << "cut at save " << cut << " with the record:\n" << text;
-      }
-    }
+    ExpectEveryCutUndoneFromItsRecord(FSystem, before);
   }
 }
 
@@ -744,21 +750,7 @@ TEST_F(UpgradePlanTest, AnyOtherFailureEndsTheRunAtOnceWithTheEarlierVersionInPl
 TEST_F(UpgradePlanTest, AnUpgradeCutOffAtAnyPointIsUndoneFromItsRecord) {
   const TMachine before = FMachine;
   ASSERT_EQ(Run(), "");
-  std::vector<std::string> records;
-  for (const TModelSystem::TSave& save : FSystem.Saves) records.push_back(save.Record);
-  records.push_back(FSystem.Saves.back().Record);
-  for (std::size_t cut = 0; cut < FSystem.Saves.size(); ++cut) {
-    for (const std::string& text : {records[cut], records[cut + 1]}) {
-      TMachine machine = FSystem.Saves[cut].Before;
-      if (!text.empty()) {
-        TRunRecord record = ParseRunRecord(text);
-        EXPECT_EQ(RefuseForeignEntries(record, {kDataDir, kMenu, kDesktop + "\\Pelmora P2P.Lnk"}),
-                    std::vector<std::string>{});
-        UndoChanges(record, [&](const TRunEntry& change) { TModelSystem::UndoOn(machine, change); });
-      }
-      EXPECT_EQ(machine, before) << "cut at save " << cut << " with the record:\n" << text;
-    }
-  }
+  ExpectEveryCutUndoneFromItsRecord(FSystem, before);
 }
 
 }  // namespace

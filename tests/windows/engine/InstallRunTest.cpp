@@ -79,14 +79,7 @@ class InstallRunTest : public WizardFixture {
   }
 
   // What a run leaves outside its installation folder.
-  static void Clean() {
-    std::error_code ignored;
-    fs::remove_all(LocalData(), ignored);
-    fs::remove_all(ShellFolder(CSIDL_PROGRAMS) + "\\Pelmora P2P", ignored);
-    DeleteFileA((ShellFolder(CSIDL_DESKTOPDIRECTORY) + "\\Pelmora P2P.Lnk").c_str());
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, system_state::kRunRecordKey);
-  }
+  static void Clean() { RemoveProductPlaces(); }
   static std::string LocalData() { return ShellFolder(CSIDL_LOCAL_APPDATA) + "\\Pelmora P2P"; }
 
   // Runs the installation as "Install Now" does and returns the texts the label showed.
