@@ -40,15 +40,6 @@ TInstallLog& RunLog() {
   return log;
 }
 
-TRunJournal& InstallationRunJournal() {
-  RunLog().Choices({InstallDir, DownloadDir, ConnectionKind, CreateDesktopShortcut});
-  return RunLog();
-}
-
-TRunJournal& UpgradeRunJournal(const std::string& installDir) {
-  RunLog().Note("Upgrade of the installation in: " + installDir);
-  return RunLog();
-}
 
 void NoteClientStart(TClientStart start) {
   switch (start) {

@@ -30,13 +30,6 @@ void CloseRunLog();
 
 TInstallLog& RunLog();
 
-// The journal of the installation run that is about to start: notes the settings it starts
-// with (folders, connection kind, desktop shortcut) in the log and returns the log.
-TRunJournal& InstallationRunJournal();
-// The journal of the upgrade run that is about to start: notes the folder it upgrades and
-// returns the log.
-TRunJournal& UpgradeRunJournal(const std::string& installDir);
-
 // Notes how the client was started, above all when an elevated installer had to start it
 // itself, with its own rights, because no desktop shell could.
 void NoteClientStart(TClientStart start);

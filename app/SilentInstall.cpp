@@ -13,6 +13,7 @@
 #include "core/ProductNames.h"
 #include "core/Random.h"
 #include "app/RunLog.h"
+#include "app/SettingsRuns.h"
 #include "app/UnattendedUpgrade.h"
 #include "ui/Application.h"
 #include "engine/ClientProcess.h"
@@ -121,8 +122,7 @@ int UpgradeSilently(const TSilentOptions& options, const TRegisteredInstallation
   TSilentProgress progress;
   try {
     StartComWithoutWindow();
-    UpgradeRun(InstallDir, false, progress, UpgradeRunJournal(InstallDir), [](const std::string&) {},
-               UpgradeWaitSecondMs);
+    UpgradeTheInstallation(false, progress, [](const std::string&) {});
   } catch (const ERunNotRecorded& failure) {
     log.Failed("Upgrade not started", failure.what(), kExitRunNotRecorded);
     return kExitRunNotRecorded;
@@ -202,9 +202,7 @@ int RunSilentInstallation(const TSilentOptions& options, const std::string& comm
 
   TSilentProgress progress;
   try {
-    InstallationRun({InstallDir, AppDataDir, ClientDataDir, CreateDesktopShortcut, DownloadDir, ReleaseCode,
-                     ConnectionKind},
-                    progress, InstallationRunJournal());
+    InstallTheSettings(progress);
   } catch (const ERunNotRecorded& failure) {
     log.Failed("Installation not started", failure.what(), kExitRunNotRecorded);
     return kExitRunNotRecorded;

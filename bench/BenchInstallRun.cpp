@@ -41,23 +41,22 @@ int main(int argc, char** argv) {
     // All five shortcuts, as the peer of bench/run-peer-bench makes them.
     CreateDesktopShortcut = true;
     form.ShowPanel("PNLInstallGo", false);
+    const TInstallationInputs inputs{InstallDir, CreateDesktopShortcut, DownloadDir, ReleaseCode, ConnectionKind};
+    TInstallationSettled settled;
+    TNoJournal journal;
     // The installing page's own work, up to where it slides the finish page in.
     const double whole = Timed([&] {
       page->BeforeShow();
-      InstallationRun({InstallDir, AppDataDir, ClientDataDir, CreateDesktopShortcut, DownloadDir, ReleaseCode,
-                       ConnectionKind},
-                      *page);
+      InstallationRun(inputs, settled, *page, journal);
     });
 
     double payloads = Timed([&] {
       GB_PelmoraP2P_exe::ExtractPayload(folder + "Pelmora.Exe");
       GB_Uninstall_exe::ExtractPayload(folder + "Uninstall.Exe");
     });
-    const TInstallationSettings settings{InstallDir,    AppDataDir,  ClientDataDir, CreateDesktopShortcut,
-                                         DownloadDir,   ReleaseCode, ConnectionKind};
     double dataFiles = Timed([&] {
-      WriteInstallationDataFile(AppDataDir + "Pelmora.Dat", settings, *page);
-      WriteInstallationDataFile(folder + "PMInst.Dat", settings, *page);
+      WriteInstallationDataFile(settled.AppDataDir + "Pelmora.Dat", inputs, settled, *page);
+      WriteInstallationDataFile(folder + "PMInst.Dat", inputs, settled, *page);
     });
     double links = Timed([&] {
       CreateStartMenuShortcuts(folder, TShortcutRun::Installation);

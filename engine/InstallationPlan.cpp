@@ -21,8 +21,8 @@ constexpr int kShortcutsDonePercent = 93;
 // The chosen folder first, then the fallbacks in turn; a fallback's folders that could not be
 // completed are undone before the next is tried. Only the last one's failure ends the run,
 // before anything is written.
-std::string SettleInstallDir(const TInstallationSettings& settings, TRunActions& actions, TRunContext& context) {
-  std::string& installDir = settings.InstallDir;
+std::string SettleInstallDir(TInstallationSettled& settled, TRunActions& actions, TRunContext& context) {
+  std::string& installDir = settled.InstallDir;
   installDir = WithBackslash(installDir);
   const std::string programFiles = actions.ShellFolder(TShellPlace::ProgramFiles);
   const std::string localAppData = actions.ShellFolder(TShellPlace::LocalAppData);
@@ -33,7 +33,7 @@ std::string SettleInstallDir(const TInstallationSettings& settings, TRunActions&
   };
   const std::string chosen = installDir;
   // The log names the folder taken in the chosen one's stead.
-  const auto settled = [&chosen](const std::string& folder) {
+  const auto journalled = [&chosen](const std::string& folder) {
     return folder == chosen ? folder : folder + " (" + chosen + " could not be made)";
   };
   for (const std::string& candidate : candidates) {
@@ -50,7 +50,7 @@ std::string SettleInstallDir(const TInstallationSettings& settings, TRunActions&
     }
     if (actions.FolderExists(candidate)) {
       installDir = candidate;
-      return settled(installDir);
+      return journalled(installDir);
     }
     context.UndoSince(mark);
   }
@@ -58,34 +58,35 @@ std::string SettleInstallDir(const TInstallationSettings& settings, TRunActions&
   context.SetInstallDir(installDir);
   context.WillMakeFolder(installDir);
   actions.MakeFolder(installDir);
-  return settled(installDir);
+  return journalled(installDir);
 }
 
-std::string SettleAppDataDir(const TInstallationSettings& settings, TRunActions& actions, TRunContext& context) {
+std::string SettleAppDataDir(TInstallationSettled& settled, TRunActions& actions, TRunContext& context) {
   const std::string localAppData = actions.ShellFolder(TShellPlace::LocalAppData);
-  settings.AppDataDir = localAppData.empty() ? settings.InstallDir : localAppData + "\\" + kProductFolder + "\\";
+  settled.AppDataDir = localAppData.empty() ? settled.InstallDir : localAppData + "\\" + kProductFolder + "\\";
   const std::size_t mark = context.Mark();
-  context.WillMakeFolder(settings.AppDataDir);
+  context.WillMakeFolder(settled.AppDataDir);
   try {
-    actions.MakeFolder(settings.AppDataDir);
+    actions.MakeFolder(settled.AppDataDir);
   } catch (const EInOutError&) {
-    settings.AppDataDir = settings.InstallDir;
+    settled.AppDataDir = settled.InstallDir;
   }
-  if (!actions.FolderExists(settings.AppDataDir)) settings.AppDataDir = settings.InstallDir;
-  if (settings.AppDataDir == settings.InstallDir) context.UndoSince(mark);
-  settings.ClientDataDir = settings.AppDataDir;
-  return settings.AppDataDir;
+  if (!actions.FolderExists(settled.AppDataDir)) settled.AppDataDir = settled.InstallDir;
+  if (settled.AppDataDir == settled.InstallDir) context.UndoSince(mark);
+  settled.ClientDataDir = settled.AppDataDir;
+  return settled.AppDataDir;
 }
 
 // The start-menu folder and its four shortcuts, then the desktop shortcut. A shortcut that
 // cannot be saved is passed over; a shell link object that cannot be made leaves out the rest.
-std::string CreateShortcuts(const TInstallationSettings& settings, TRunActions& actions, TRunContext& context) {
-  std::string notSaved = CreateStartMenuLinks(settings.InstallDir, TShortcutRun::Installation, actions, context);
+std::string CreateShortcuts(const std::string& installDir, bool desktopShortcut, TRunActions& actions,
+                            TRunContext& context) {
+  std::string notSaved = CreateStartMenuLinks(installDir, TShortcutRun::Installation, actions, context);
   context.Progress.SetProgressPercent(kStartMenuShortcutsPercent);
   std::string made = "start menu";
-  if (settings.CreateDesktopShortcut) {
+  if (desktopShortcut) {
     const std::string desktop = actions.ShellFolder(TShellPlace::Desktop);
-    if (!desktop.empty()) notSaved += CreateLinkOrPassOver(DesktopLink(settings.InstallDir, desktop), actions, context);
+    if (!desktop.empty()) notSaved += CreateLinkOrPassOver(DesktopLink(installDir, desktop), actions, context);
     made += " and desktop";
   }
   return made + NotSavedDetail(notSaved);
@@ -102,23 +103,25 @@ std::vector<std::string> FoldersMadeByEarlierInstallation(const std::string& ins
 
 }  // namespace
 
-void WriteInstallationDataFile(const std::string& path, const TInstallationSettings& settings,
-                               TRunActions& actions, TRunProgress& progress) {
-  const TDataFileSettings header{settings.ClientDataDir, settings.DownloadDir, settings.ReleaseCode,
-                                 settings.ConnectionKind};
-  // The client wants the download folder without its trailing backslash; the setting itself
+void WriteInstallationDataFile(const std::string& path, const TInstallationInputs& inputs,
+                               TInstallationSettled& settled, TRunActions& actions, TRunProgress& progress) {
+  const TDataFileSettings header{settled.ClientDataDir, settled.DownloadDir, inputs.ReleaseCode,
+                                 inputs.ConnectionKind};
+  // The client wants the download folder without its trailing backslash; the settled folder
   // changes, so a second file written later has it without the backslash in the header too.
-  settings.DownloadDir = ClientDownloadDir(settings.DownloadDir);
+  settled.DownloadDir = ClientDownloadDir(settled.DownloadDir);
   actions.WriteDataFile(path, header, [&progress](int percent) {
     progress.SetProgressPercent(percent);
     if (percent == kDataFileHeaderPercent) progress.ProcessMessages();
   });
 }
 
-TRunPlan InstallationPlan(const TInstallationSettings& settings, TRunActions& actions, long long payloadTotal) {
-  // The steps share one copy of the settings, which refer to the caller's values.
-  const auto shared = std::make_shared<const TInstallationSettings>(settings);
-  const TInstallationSettings& s = *shared;
+TRunPlan InstallationPlan(const TInstallationInputs& inputs, TInstallationSettled& settled, TRunActions& actions,
+                          long long payloadTotal) {
+  // The steps share one copy of the inputs, and settle into the caller's settled.
+  const auto shared = std::make_shared<const TInstallationInputs>(inputs);
+  const TInstallationInputs& in = *shared;
+  TInstallationSettled& s = settled;
   TRunActions& a = actions;
   const auto entryWritten = std::make_shared<bool>(false);
   // The folders that an earlier installation in the same folder made: this run finds them there,
@@ -130,43 +133,43 @@ TRunPlan InstallationPlan(const TInstallationSettings& settings, TRunActions& ac
   plan.Steps = {
       {.Name = "Installation folder",
        .Work =
-           [shared, &s, &a, earlierMade](TRunContext& context) {
-             const std::string settled = SettleInstallDir(s, a, context);
+           [&s, &a, earlierMade](TRunContext& context) {
+             const std::string folder = SettleInstallDir(s, a, context);
              *earlierMade = FoldersMadeByEarlierInstallation(s.InstallDir, a);
-             return settled;
+             return folder;
            },
-       .Listed = [shared, &s] { return listed::InstallFolder(s.InstallDir); }},
+       .Listed = [&s] { return listed::InstallFolder(s.InstallDir); }},
       {.Name = "Data folder",
-       .Work = [shared, &s, &a](TRunContext& context) { return SettleAppDataDir(s, a, context); },
-       .Listed = [shared, &s] { return listed::DataFolder(s.ClientDataDir, s.AppDataDir); }},
+       .Work = [&s, &a](TRunContext& context) { return SettleAppDataDir(s, a, context); },
+       .Listed = [&s] { return listed::DataFolder(s.ClientDataDir, s.AppDataDir); }},
       // An earlier client in the folder is replaced; one that runs holds its program and ends the run.
       {.Name = "Client program",
        .Work =
-           [shared, &s, &a](TRunContext& context) {
+           [&s, &a](TRunContext& context) {
              const std::string path = s.InstallDir + kClientProgramFile;
              a.CheckReplaceable(path);
              context.WillWrite(path);
              a.ExtractClient(path, context.Progress.PayloadProgress());
              return path;
            },
-       .Listed = [shared, &s] { return listed::ClientProgram(s.InstallDir); }},
+       .Listed = [&s] { return listed::ClientProgram(s.InstallDir); }},
       // Without its uninstaller the installation could never be removed.
       {.Name = "Uninstaller",
        .Work =
-           [shared, &s, &a](TRunContext& context) {
+           [&s, &a](TRunContext& context) {
              const std::string path = s.InstallDir + kUninstallerFile;
              context.WillWrite(path);
              a.ExtractUninstaller(path);
              return path;
            },
-       .Listed = [shared, &s] { return listed::Uninstaller(s.InstallDir); }},
+       .Listed = [&s] { return listed::Uninstaller(s.InstallDir); }},
       // An earlier client's data files beside the program would be read in place of the new one.
       {.Name = "Old data files",
        .Journalled = false,
        .OnFailure = TOnFailure::GoOn,
        .End = TBarMark::AtPercent(kOldDataFilesGonePercent),
        .Work =
-           [shared, &s](TRunContext& context) {
+           [&s](TRunContext& context) {
              context.WillRemove(s.InstallDir + kDataFile);
              context.WillRemove(s.InstallDir + kDataFileBackup);
              return std::string();
@@ -176,7 +179,7 @@ TRunPlan InstallationPlan(const TInstallationSettings& settings, TRunActions& ac
       {.Name = "Uninstall entry",
        .OnFailure = TOnFailure::GoOn,
        .Work =
-           [shared, &s, &a, entryWritten](TRunContext& context) {
+           [&s, &a, entryWritten](TRunContext& context) {
              context.WillSetValues(kUninstallKey, UninstallEntryNames());
              a.RegisterUninstall(s.InstallDir);
              *entryWritten = true;
@@ -187,33 +190,36 @@ TRunPlan InstallationPlan(const TInstallationSettings& settings, TRunActions& ac
       {.Name = "Shortcuts",
        .OnFailure = TOnFailure::GoOn,
        .End = TBarMark::AtPercent(kShortcutsDonePercent),
-       .Work = [shared, &s, &a](TRunContext& context) { return CreateShortcuts(s, a, context); },
-       .Listed = [shared, &s] { return listed::Shortcuts(s.CreateDesktopShortcut); }},
+       .Work =
+           [shared, &in, &s, &a](TRunContext& context) {
+             return CreateShortcuts(s.InstallDir, in.CreateDesktopShortcut, a, context);
+           },
+       .Listed = [shared, &in] { return listed::Shortcuts(in.CreateDesktopShortcut); }},
       {.Name = "Data file",
        .Work =
-           [shared, &s, &a](TRunContext& context) {
+           [shared, &in, &s, &a](TRunContext& context) {
              const std::string path = s.AppDataDir + kDataFile;
              context.WillWrite(path);
-             WriteInstallationDataFile(path, s, a, context.Progress);
+             WriteInstallationDataFile(path, in, s, a, context.Progress);
              return path;
            },
-       .Listed = [shared, &s] { return listed::DataFile(s.AppDataDir); }},
+       .Listed = [&s] { return listed::DataFile(s.AppDataDir); }},
       // The copy beside the program is a convenience; the client reads the per-user file.
       {.Name = "Data file copy",
        .OnFailure = TOnFailure::GoOn,
        .Work =
-           [shared, &s, &a](TRunContext& context) {
+           [shared, &in, &s, &a](TRunContext& context) {
              const std::string path = s.InstallDir + kDataFileCopyFile;
              context.WillWrite(path);
-             WriteInstallationDataFile(path, s, a, context.Progress);
+             WriteInstallationDataFile(path, in, s, a, context.Progress);
              return path;
            },
-       .Listed = [shared, &s] { return listed::DataFileCopy(s.InstallDir); }},
+       .Listed = [&s] { return listed::DataFileCopy(s.InstallDir); }},
       // Without the list the uninstaller would remove nothing. It names the folders that were
       // there before, which stay, and those the run made above its folders, which go.
       {.Name = "Removal list",
        .Work =
-           [shared, &s, &a, earlierMade](TRunContext& context) {
+           [&s, &a, earlierMade](TRunContext& context) {
              const std::string path = s.InstallDir + kRemovalListFile;
              context.WillWrite(path);
              std::vector<TListedItem> items = context.Plan().ListedItems();
@@ -224,7 +230,7 @@ TRunPlan InstallationPlan(const TInstallationSettings& settings, TRunActions& ac
              a.WriteWholeFile(path, RemovalListText(RemovalListLines(std::move(items))));
              return path;
            },
-       .Listed = [shared, &s] { return listed::RemovalList(s.InstallDir); }},
+       .Listed = [&s] { return listed::RemovalList(s.InstallDir); }},
       // The entry's size is what the run wrote, measured once all of it is there; the
       // entry step recorded the size's earlier value for the undo.
       {.Name = "Installed size",

@@ -9,23 +9,36 @@
 #include "engine/RunActions.h"
 #include "engine/RunPlan.h"
 
-// The settings the run reads and settles; the page binds them to the installer's settings.
-struct TInstallationSettings {
-  std::string& InstallDir;     // read; settled to a folder that exists, ending in "\"
-  std::string& AppDataDir;     // set: the per-user folder of the data file
-  std::string& ClientDataDir;  // set to AppDataDir
-  bool CreateDesktopShortcut;
-  // Read; loses its trailing "\" once the first data file has it in its header.
-  std::string& DownloadDir;
-  const std::string& ReleaseCode;
-  std::int32_t ConnectionKind;
+// What the installation run is given: the choices of the pages or of the command line.
+struct TInstallationInputs {
+  std::string InstallDir;  // the chosen installation folder
+  bool CreateDesktopShortcut = false;
+  std::string DownloadDir;
+  std::string ReleaseCode;
+  std::int32_t ConnectionKind = 0;
+};
+
+// What the run settles, each as soon as it is settled, so that a failure that ends the run still
+// tells how far it got.
+struct TInstallationSettled {
+  std::string InstallDir;     // the chosen folder, then the one that exists, ending in "\"
+  std::string AppDataDir;     // the per-user folder of the data file, once settled
+  std::string ClientDataDir;  // AppDataDir, once settled
+  // The chosen download folder, without its trailing "\" once the first data file has it in
+  // its header.
+  std::string DownloadDir;
+
+  static TInstallationSettled Before(const TInstallationInputs& inputs) {
+    return {inputs.InstallDir, {}, {}, inputs.DownloadDir};
+  }
 };
 
 // The bar runs to payloadTotal and a tenth more, for the steps after the payloads. The plan
-// reads and settles the values the settings refer to as its steps run; they and the actions
-// must outlive it.
-TRunPlan InstallationPlan(const TInstallationSettings& settings, TRunActions& actions, long long payloadTotal);
+// keeps its own copy of the inputs and settles into settled as its steps run; settled and the
+// actions must outlive it.
+TRunPlan InstallationPlan(const TInstallationInputs& inputs, TInstallationSettled& settled, TRunActions& actions,
+                          long long payloadTotal);
 
-// Writes one client data file of the settings, moving the bar to the writer's progress points.
-void WriteInstallationDataFile(const std::string& path, const TInstallationSettings& settings,
-                               TRunActions& actions, TRunProgress& progress);
+// Writes one client data file of the run, moving the bar to the writer's progress points.
+void WriteInstallationDataFile(const std::string& path, const TInstallationInputs& inputs,
+                               TInstallationSettled& settled, TRunActions& actions, TRunProgress& progress);

@@ -15,18 +15,16 @@ void MakeFolder(std::string folder) {
   if (!CreateDirectoryA(lastLevel.c_str(), nullptr)) throw EInOutError(static_cast<int>(GetLastError()));
 }
 
-void WriteInstallationDataFile(const std::string& path, const TInstallationSettings& settings, TRunProgress& progress) {
+void WriteInstallationDataFile(const std::string& path, const TInstallationInputs& inputs,
+                               TInstallationSettled& settled, TRunProgress& progress) {
   TWindowsRunActions actions;
-  WriteInstallationDataFile(path, settings, actions, progress);
+  WriteInstallationDataFile(path, inputs, settled, actions, progress);
 }
 
-void InstallationRun(const TInstallationSettings& settings, TRunProgress& progress, TRunJournal& journal) {
+void InstallationRun(const TInstallationInputs& inputs, TInstallationSettled& settled, TRunProgress& progress,
+                     TRunJournal& journal) {
   TWindowsRunActions actions;
   TWindowsRunSystem system;
-  RunPlan(InstallationPlan(settings, actions, kPayloadTotal), system, progress, journal);
-}
-
-void InstallationRun(const TInstallationSettings& settings, TRunProgress& progress) {
-  TNoJournal journal;
-  InstallationRun(settings, progress, journal);
+  settled = TInstallationSettled::Before(inputs);
+  RunPlan(InstallationPlan(inputs, settled, actions, kPayloadTotal), system, progress, journal);
 }

@@ -2,9 +2,8 @@
 
 #include "app/Appl_Globals.h"
 #include "app/Form_Main.h"
-#include "app/RunLog.h"
+#include "app/SettingsRuns.h"
 #include "core/FolderName.h"
-#include "engine/InstallationRun.h"
 
 namespace {
 
@@ -21,9 +20,7 @@ TPNLInstallInstalling::TPNLInstallInstalling() : TProgressPage(TPageId::InstallI
 
 void TPNLInstallInstalling::AfterShow() {
   const std::string chosen = WithBackslash(InstallDir);
-  InstallationRun({InstallDir, AppDataDir, ClientDataDir, CreateDesktopShortcut, DownloadDir, ReleaseCode,
-                   ConnectionKind},
-                  *this, InstallationRunJournal());
+  InstallTheSettings(*this);
   UnmadeInstallDir = InstallDir == chosen ? "" : chosen;
   GoTo(TPageId::InstallReady);
 }

@@ -2,6 +2,7 @@
 
 #include "app/Appl_Globals.h"
 #include "app/RunLog.h"
+#include "app/SettingsRuns.h"
 #include "app/UnattendedUpgrade.h"
 #include "engine/UpgradeRun.h"
 
@@ -27,8 +28,7 @@ void TPNLUpgradeUpgrading::Loaded() {
 }
 
 void TPNLUpgradeUpgrading::AfterShow() {
-  UpgradeRun(InstallDir, AutoUpdate, *this, UpgradeRunJournal(InstallDir),
-             [this](const std::string& text) { Label1->SetCaption(text); }, UpgradeWaitSecondMs);
+  UpgradeTheInstallation(AutoUpdate, *this, [this](const std::string& text) { Label1->SetCaption(text); });
   if (AutoUpdate) EndUnattendedUpgrade();
   GoTo(TPageId::UpgradeReady);
 }

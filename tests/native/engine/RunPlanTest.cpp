@@ -68,17 +68,24 @@ void ExpectEveryCutUndoneFromItsRecord(const TModelSystem& system, const TMachin
 class InstallationPlanTest : public testing::Test {
  protected:
   TRunPlan Plan() {
-    return InstallationPlan({FInstallDir, FAppDataDir, FClientDataDir, FDesktop, FDownloadDir, FReleaseCode, 2},
-                            FActions, kPayloadTotal);
+    const TInstallationInputs inputs{FInstallDir, FDesktop, FDownloadDir, FReleaseCode, 2};
+    FSettled = TInstallationSettled::Before(inputs);
+    return InstallationPlan(inputs, FSettled, FActions, kPayloadTotal);
   }
-  // Runs the plan; the failure that ended it, or "" when it ended well.
+  // Runs the plan; the failure that ended it, or "" when it ended well. The settings then hold
+  // what it settled, as the installer's do.
   std::string Run() {
+    std::string failed;
     try {
       RunPlan(Plan(), FSystem, FProgress, FJournal);
     } catch (const Exception& failure) {
-      return failure.what();
+      failed = failure.what();
     }
-    return "";
+    FInstallDir = FSettled.InstallDir;
+    FDownloadDir = FSettled.DownloadDir;
+    if (!FSettled.AppDataDir.empty()) FAppDataDir = FSettled.AppDataDir;
+    if (!FSettled.ClientDataDir.empty()) FClientDataDir = FSettled.ClientDataDir;
+    return failed;
   }
   // A computer without the product, the settings as the pages give them, nothing planted.
   void Fresh() {
@@ -121,6 +128,7 @@ class InstallationPlanTest : public testing::Test {
   std::string FInstallDir = "C:\\Program Files\\Pelmora P2P", FAppDataDir, FClientDataDir;
   std::string FDownloadDir = "D:\\Downloads\\";
   const std::string FReleaseCode = "01";
+  TInstallationSettled FSettled;
   bool FDesktop = true;
   TMachine FMachine = FreshMachine();
   TModelSystem FSystem{FMachine};
