@@ -41,14 +41,7 @@ std::string SettleInstallDir(TInstallationSettled& settled, TRunActions& actions
     const std::size_t mark = context.Mark();
     // The record names the folder before any of it is made, so that the next start may undo it.
     context.SetInstallDir(candidate);
-    if (!actions.FolderExists(candidate)) {
-      context.WillMakeFolder(candidate);
-      try {
-        actions.MakeFolder(candidate);
-      } catch (const EInOutError&) {
-      }
-    }
-    if (actions.FolderExists(candidate)) {
+    if (MakeRecordedFolder(candidate, TFolderLevels::WithParents, actions, context)) {
       installDir = candidate;
       return journalled(installDir);
     }
@@ -63,16 +56,11 @@ std::string SettleInstallDir(TInstallationSettled& settled, TRunActions& actions
 
 std::string SettleAppDataDir(TInstallationSettled& settled, TRunActions& actions, TRunContext& context) {
   const std::string localAppData = actions.ShellFolder(TShellPlace::LocalAppData);
-  settled.AppDataDir = localAppData.empty() ? settled.InstallDir : localAppData + "\\" + kProductFolder + "\\";
-  const std::size_t mark = context.Mark();
-  context.WillMakeFolder(settled.AppDataDir);
-  try {
-    actions.MakeFolder(settled.AppDataDir);
-  } catch (const EInOutError&) {
-    settled.AppDataDir = settled.InstallDir;
-  }
-  if (!actions.FolderExists(settled.AppDataDir)) settled.AppDataDir = settled.InstallDir;
-  if (settled.AppDataDir == settled.InstallDir) context.UndoSince(mark);
+  const std::string perUser = localAppData.empty() ? settled.InstallDir : localAppData + "\\" + kProductFolder + "\\";
+  settled.AppDataDir =
+      perUser != settled.InstallDir && MakeRecordedFolder(perUser, TFolderLevels::WithParents, actions, context)
+          ? perUser
+          : settled.InstallDir;
   settled.ClientDataDir = settled.AppDataDir;
   return settled.AppDataDir;
 }
@@ -153,16 +141,7 @@ TRunPlan InstallationPlan(const TInstallationInputs& inputs, TInstallationSettle
              return path;
            },
        .Listed = [&s] { return listed::ClientProgram(s.InstallDir); }},
-      // Without its uninstaller the installation could never be removed.
-      {.Name = "Uninstaller",
-       .Work =
-           [&s, &a](TRunContext& context) {
-             const std::string path = s.InstallDir + kUninstallerFile;
-             context.WillWrite(path);
-             a.ExtractUninstaller(path);
-             return path;
-           },
-       .Listed = [&s] { return listed::Uninstaller(s.InstallDir); }},
+      UninstallerStep(s.InstallDir, a),
       // An earlier client's data files beside the program would be read in place of the new one.
       {.Name = "Old data files",
        .Journalled = false,

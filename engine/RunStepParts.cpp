@@ -1,5 +1,36 @@
 #include "engine/RunStepParts.h"
 
+#include "core/ProductNames.h"
+
+bool MakeRecordedFolder(const std::string& folder, TFolderLevels levels, TRunActions& actions, TRunContext& context) {
+  if (actions.FolderExists(folder)) return true;
+  const std::size_t mark = context.Mark();
+  context.WillMakeFolder(folder);
+  try {
+    if (levels == TFolderLevels::LastOnly)
+      actions.MakeFolderLevel(folder);
+    else
+      actions.MakeFolder(folder);
+  } catch (const EInOutError&) {
+    // Told by the check below.
+  }
+  if (actions.FolderExists(folder)) return true;
+  context.UndoSince(mark);
+  return false;
+}
+
+TPlanStep UninstallerStep(const std::string& installDir, TRunActions& actions) {
+  return {.Name = "Uninstaller",
+          .Work =
+              [&installDir, &actions](TRunContext& context) {
+                const std::string path = installDir + kUninstallerFile;
+                context.WillWrite(path);
+                actions.ExtractUninstaller(path);
+                return path;
+              },
+          .Listed = [&installDir] { return listed::Uninstaller(installDir); }};
+}
+
 std::string CreateLinkOrPassOver(const TLinkSpec& link, TRunActions& actions, TRunContext& context) {
   const std::size_t mark = context.Mark();
   context.WillWrite(link.File);
@@ -34,12 +65,7 @@ std::string CreateStartMenuLinks(const std::string& installDir, TShortcutRun run
   const std::string programs = actions.ShellFolder(TShellPlace::Programs);
   if (programs.empty()) return "";
   const std::string menu = StartMenuFolder(programs);
-  if (!actions.FolderExists(menu)) {
-    const std::size_t mark = context.Mark();
-    context.WillMakeFolder(menu);
-    actions.MakeFolderLevel(menu);
-    if (!actions.FolderExists(menu)) context.UndoSince(mark);
-  }
+  MakeRecordedFolder(menu, TFolderLevels::LastOnly, actions, context);
   std::string notSaved;
   for (const std::string& former : FormerWebLinks(programs)) notSaved += RemoveFormerLinkOrPassOver(former, context);
   for (const TLinkSpec& link : StartMenuLinks(installDir, run, programs))

@@ -6,6 +6,17 @@
 #include "engine/RunActions.h"
 #include "engine/RunPlan.h"
 
+// How much of a folder's path the run may make: all of its missing parents, or only its last level.
+enum class TFolderLevels { WithParents, LastOnly };
+
+// Makes the folder unless it is there, recorded for the run's undo before anything is made.
+// False when it is still not there afterwards; what was made for it is undone then.
+bool MakeRecordedFolder(const std::string& folder, TFolderLevels levels, TRunActions& actions, TRunContext& context);
+
+// The step that writes the uninstaller into the installation folder (which must outlive the
+// plan): without it the installation could never be removed.
+TPlanStep UninstallerStep(const std::string& installDir, TRunActions& actions);
+
 // Writes the shortcut, recorded for the run's undo. One that cannot be saved is passed over
 // and what stood there before is put back: returns "<file> (<reason>)" for it, "" when it was
 // saved. A shell link object that cannot be made is raised.

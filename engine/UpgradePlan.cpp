@@ -108,16 +108,11 @@ TRunPlan UpgradePlan(const std::string& installDir, bool autoUpdate, TRunActions
   TRunPlan plan;
   plan.Kind = "upgrade";
   plan.BarMaximum = payloadTotal;
+  // A folder that cannot be made is left to the client program's step, which tells why nothing
+  // can be written.
   plan.Steps.push_back({.Name = "Installation folder", .Work = [shared, &dir, &a](TRunContext& context) {
                           context.SetInstallDir(dir);
-                          if (!a.FolderExists(dir)) {
-                            context.WillMakeFolder(dir);
-                            try {
-                              a.MakeFolder(dir);
-                            } catch (const EInOutError&) {
-                              // The client program's step tells why nothing can be written.
-                            }
-                          }
+                          MakeRecordedFolder(dir, TFolderLevels::WithParents, a, context);
                           return dir;
                         }});
   if (autoUpdate)
@@ -130,12 +125,7 @@ TRunPlan UpgradePlan(const std::string& installDir, bool autoUpdate, TRunActions
                         .Work = [shared, &dir, &a, showNotice, secondMs](TRunContext& context) {
                           return ReplaceClient(dir, a, showNotice, secondMs, context);
                         }});
-  plan.Steps.push_back({.Name = "Uninstaller", .Work = [shared, &dir, &a](TRunContext& context) {
-                          const std::string path = dir + kUninstallerFile;
-                          context.WillWrite(path);
-                          a.ExtractUninstaller(path);
-                          return path;
-                        }});
+  plan.Steps.push_back(UninstallerStep(dir, a));
   plan.Steps.push_back({.Name = "Shortcuts", .End = TBarMark::AtMaximum(), .Work = [shared, &dir, &a](TRunContext& context) {
                           return "start menu" +
                                  NotSavedDetail(CreateStartMenuLinks(dir, TShortcutRun::Upgrade, a, context));
