@@ -76,10 +76,33 @@ void CommitRun(TRunRecord& record, TRunSystem& system, TRunJournal& journal) {
   }
 }
 
+// Runs a step that has attempts, each journalled on its own, as its retry policy says.
+void RunAttempts(const TPlanStep& step, TRunContext& context, TRunJournal& journal) {
+  for (int attempt = 1;; ++attempt) {
+    const std::string name = step.Name + " (attempt " + std::to_string(attempt) + ")";
+    journal.StepStarted(name);
+    std::string detail;
+    try {
+      detail = step.Work(context);
+    } catch (const std::exception& failure) {
+      const bool waitedOut = step.Retry.WaitOut && step.Retry.WaitOut(failure, attempt);
+      if (!waitedOut || attempt >= step.Retry.Attempts) {
+        journal.StepEnded(name, TStepResult::Failed, failure.what());
+        throw;
+      }
+      journal.StepEnded(name, TStepResult::Abandoned, failure.what());
+      continue;
+    }
+    journal.StepEnded(name, TStepResult::Done, detail);
+    return;
+  }
+}
+
 // Runs one step: its start and end in the journal when it is journalled, what it settled or
 // wrote when it ends well. A step passed over leaves nothing of itself; any other failure is
 // raised.
 void RunStep(const TPlanStep& step, TRunContext& context, TRunJournal& journal) {
+  if (step.Retry.Attempts > 1) return RunAttempts(step, context, journal);
   if (step.Journalled) journal.StepStarted(step.Name);
   const std::size_t mark = context.Mark();
   std::string detail;

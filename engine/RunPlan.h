@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -108,10 +109,20 @@ struct TBarMark {
   bool operator==(const TBarMark&) const = default;
 };
 
+// How often a step is tried. Each attempt of a step with more than one is journalled on its own,
+// as "<name> (attempt N)". WaitOut is asked about each attempt's failure: true when it is one to
+// wait out, after it has waited; the next attempt follows then, and after the last one the
+// failure ends the run all the same. Any other failure ends the run at once. An attempt's
+// recorded changes stay for the next one.
+struct TRetryPolicy {
+  int Attempts = 1;
+  std::function<bool(const std::exception& failure, int attempt)> WaitOut{};
+};
+
 struct TPlanStep {
   // The step's name in the record, and in the journal when it is journalled.
   std::string Name{};
-  // False for a step that writes nothing to the journal or writes its own lines (one per try).
+  // False for a step that writes nothing to the journal or writes its own lines.
   bool Journalled = true;
   TOnFailure OnFailure = TOnFailure::EndRun;
   TBarMark End{};
@@ -120,6 +131,7 @@ struct TPlanStep {
   // What the step puts in place, as the removal list names it; asked when the list is written,
   // after the steps before it have settled their folders.
   std::function<std::vector<TListedItem>()> Listed{};
+  TRetryPolicy Retry{};
 };
 
 struct TRunPlan {

@@ -13,40 +13,29 @@ std::string RetryNotice(int attempt) {
 
 namespace {
 
-// Each attempt is a step of the journal. An attempt that finds the program held by a running
-// client changes nothing and waits for what holds it to end, within its bound, so the next one
-// comes as soon as the client has gone; the last one too shows its notice and waits, and then
-// its failure ends the run.
-std::string ReplaceClient(const std::string& installDir, TRunActions& actions, const TNoticeEvent& showNotice,
-                          unsigned secondMs, TRunContext& context) {
+// One attempt at the client program. A running program that holds it changes nothing.
+std::string ReplaceClient(const std::string& installDir, TRunActions& actions, TRunContext& context) {
   const std::string path = installDir + kClientProgramFile;
-  for (int attempt = 1;; ++attempt) {
-    const std::string step = "Client program (attempt " + std::to_string(attempt) + ")";
-    context.Journal.StepStarted(step);
-    try {
-      actions.CheckReplaceable(path);
-      context.WillWrite(path);
-      actions.ExtractClient(path, context.Progress.PayloadProgress());
-      context.Journal.StepEnded(step, TStepResult::Done, path);
-      return path;
-    } catch (const EFCreateError& failure) {
-      if (!actions.IsHeldByRunningProgram(failure, path)) {
-        context.Journal.StepEnded(step, TStepResult::Failed, failure.what());
-        throw;
-      }
-      showNotice(RetryNotice(attempt));
-      actions.WaitUntilFree(path, kRetryWaitSeconds * secondMs);
-      showNotice("");
-      if (attempt == kUpgradeAttempts) {
-        context.Journal.StepEnded(step, TStepResult::Failed, failure.what());
-        throw;
-      }
-      context.Journal.StepEnded(step, TStepResult::Abandoned, failure.what());
-    } catch (const std::exception& failure) {
-      context.Journal.StepEnded(step, TStepResult::Failed, failure.what());
-      throw;
-    }
-  }
+  actions.CheckReplaceable(path);
+  context.WillWrite(path);
+  actions.ExtractClient(path, context.Progress.PayloadProgress());
+  return path;
+}
+
+// An attempt that found the program held by a running client shows its notice and waits for
+// what holds it to end, within its bound, so the next one comes as soon as the client has gone;
+// the last one too, and then its failure ends the run.
+TRetryPolicy ClientAttempts(const std::string& installDir, TRunActions& actions, const TNoticeEvent& showNotice,
+                            unsigned secondMs) {
+  return {kUpgradeAttempts, [&installDir, &actions, showNotice, secondMs](const std::exception& failure, int attempt) {
+            const auto* held = dynamic_cast<const EFCreateError*>(&failure);
+            const std::string path = installDir + kClientProgramFile;
+            if (!held || !actions.IsHeldByRunningProgram(*held, path)) return false;
+            showNotice(RetryNotice(attempt));
+            actions.WaitUntilFree(path, kRetryWaitSeconds * secondMs);
+            showNotice("");
+            return true;
+          }};
 }
 
 // The entry of the upgraded installation tells its new version. An entry that names another
@@ -121,10 +110,9 @@ TRunPlan UpgradePlan(const std::string& installDir, bool autoUpdate, TRunActions
                             a.WaitUntilFree(dir + kClientProgramFile, kUnattendedWaitSeconds * secondMs);
                             return std::string();
                           }});
-  plan.Steps.push_back({.Name = "Client program", .Journalled = false,
-                        .Work = [shared, &dir, &a, showNotice, secondMs](TRunContext& context) {
-                          return ReplaceClient(dir, a, showNotice, secondMs, context);
-                        }});
+  plan.Steps.push_back({.Name = "Client program",
+                        .Work = [shared, &dir, &a](TRunContext& context) { return ReplaceClient(dir, a, context); },
+                        .Retry = ClientAttempts(dir, a, showNotice, secondMs)});
   plan.Steps.push_back(UninstallerStep(dir, a));
   plan.Steps.push_back({.Name = "Shortcuts", .End = TBarMark::AtMaximum(), .Work = [shared, &dir, &a](TRunContext& context) {
                           return "start menu" +

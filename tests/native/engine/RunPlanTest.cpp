@@ -582,7 +582,7 @@ TEST_F(UpgradePlanTest, StepsComeInTheirOrderAndTheUnattendedOneWaitsFirst) {
   using enum TOnFailure;
   const std::vector<TStepRow> interactive = {
       {"Installation folder", true, EndRun, {}},
-      {"Client program", false, EndRun, {}},
+      {"Client program", true, EndRun, {}},
       {"Uninstaller", true, EndRun, {}},
       {"Shortcuts", true, EndRun, TBarMark::AtMaximum()},
       {"Removal list", false, GoOn, {}},
