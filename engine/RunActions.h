@@ -1,8 +1,9 @@
 #pragma once
 // The work that the steps of the runs do on the computer: the payloads, the data file, the
-// shortcuts, the uninstall entry and the removal list, and the shell's folders they go to. The
-// plans are built over this, so that they can be checked without touching the computer; the
-// Windows one is engine/WindowsRun.h.
+// shortcuts, the uninstall entry and the removal list, and the shell's folders they go to. What
+// exists already they ask the run's system, through their TRunContext. The plans are built over
+// this, so that they can be checked without touching the computer; the Windows one is
+// engine/WindowsRun.h.
 
 #include <functional>
 #include <string>
@@ -19,8 +20,6 @@ class TRunActions {
  public:
   // The shell's folder without a final "\"; empty when the system cannot tell.
   virtual std::string ShellFolder(TShellPlace place) = 0;
-  virtual bool FolderExists(const std::string& folder) = 0;
-  virtual bool FileExists(const std::string& path) = 0;
   // The file's length in bytes; 0 when there is no such file.
   virtual long long FileSize(const std::string& path) = 0;
   // Creates the folder with its missing parents, or at least its last level; raises EInOutError.

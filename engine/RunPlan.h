@@ -60,6 +60,10 @@ class TRunContext {
   TRunProgress& Progress;
   TRunJournal& Journal;
 
+  // What is there before a change, as the run's system sees it.
+  bool FolderExists(const std::string& folder) const { return FSystem.FolderExists(folder); }
+  bool FileExists(const std::string& path) const { return FSystem.FileExists(path); }
+
   // The run's installation folder, once it is settled (ends with "\").
   void SetInstallDir(const std::string& folder);
   // Before the folder is made with its missing parents: each missing one, outermost first.

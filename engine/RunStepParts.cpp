@@ -3,7 +3,7 @@
 #include "core/ProductNames.h"
 
 bool MakeRecordedFolder(const std::string& folder, TFolderLevels levels, TRunActions& actions, TRunContext& context) {
-  if (actions.FolderExists(folder)) return true;
+  if (context.FolderExists(folder)) return true;
   const std::size_t mark = context.Mark();
   context.WillMakeFolder(folder);
   try {
@@ -14,7 +14,7 @@ bool MakeRecordedFolder(const std::string& folder, TFolderLevels levels, TRunAct
   } catch (const EInOutError&) {
     // Told by the check below.
   }
-  if (actions.FolderExists(folder)) return true;
+  if (context.FolderExists(folder)) return true;
   context.UndoSince(mark);
   return false;
 }

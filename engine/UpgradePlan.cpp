@@ -68,15 +68,15 @@ std::string RenewUninstallEntry(const std::string& installDir, TRunActions& acti
 // A list that is there stays as the installation wrote it.
 std::string WriteMissingRemovalList(const std::string& installDir, TRunActions& actions, TRunContext& context) {
   const std::string path = installDir + kRemovalListFile;
-  if (actions.FileExists(path)) return "";
+  if (context.FileExists(path)) return "";
   const std::string step = "Removal list";
   context.Journal.StepStarted(step);
   try {
     const std::string localAppData = actions.ShellFolder(TShellPlace::LocalAppData);
     const std::string userData = localAppData.empty() ? std::string() : localAppData + "\\" + kProductFolder + "\\";
-    const std::string dataDir = !userData.empty() && actions.FolderExists(userData) ? userData : installDir;
+    const std::string dataDir = !userData.empty() && context.FolderExists(userData) ? userData : installDir;
     const std::string desktop = actions.ShellFolder(TShellPlace::Desktop);
-    const bool desktopShortcut = !desktop.empty() && actions.FileExists(DesktopLink(installDir, desktop).File);
+    const bool desktopShortcut = !desktop.empty() && context.FileExists(DesktopLink(installDir, desktop).File);
     context.WillWrite(path);
     actions.WriteWholeFile(path, RemovalListText(RemovalListLines(dataDir, installDir, dataDir, desktopShortcut)));
   } catch (const Exception& failure) {

@@ -28,10 +28,6 @@ std::string TWindowsRunActions::ShellFolder(TShellPlace place) {
   return {};
 }
 
-bool TWindowsRunActions::FolderExists(const std::string& folder) { return ::FolderExists(folder); }
-
-bool TWindowsRunActions::FileExists(const std::string& path) { return ::FileExists(path); }
-
 long long TWindowsRunActions::FileSize(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||

@@ -8,8 +8,6 @@
 class TWindowsRunActions final : public TRunActions {
  public:
   std::string ShellFolder(TShellPlace place) override;
-  bool FolderExists(const std::string& folder) override;
-  bool FileExists(const std::string& path) override;
   long long FileSize(const std::string& path) override;
   void MakeFolder(const std::string& folder) override;
   void MakeFolderLevel(const std::string& folder) override;

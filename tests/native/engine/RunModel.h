@@ -181,8 +181,6 @@ class TModelActions final : public TRunActions {
     }
     return "";
   }
-  bool FolderExists(const std::string& folder) override { return Machine.HasFolder(folder); }
-  bool FileExists(const std::string& path) override { return Machine.HasFile(path); }
   long long FileSize(const std::string& path) override {
     return Machine.HasFile(path) ? static_cast<long long>(Machine.Files.at(Lower(path)).size()) : 0;
   }
