@@ -34,6 +34,7 @@ namespace fs = std::filesystem;
 
 constexpr long kExitInstallerBusy = 8;
 constexpr long kExitDamagedInstaller = 9;
+constexpr long kExitInstalledElsewhere = 10;
 constexpr long kExitNotAnInstallation = 13;
 constexpr long kUninstallerInstallerBusy = 6;
 
@@ -301,21 +302,54 @@ TEST_F(RecoveryRoadTest, NamesOfTheLockThatAnotherProgramKeepsArePassedOver) {
   }
 }
 
+// Two programs started together: both are made first and held, then let go at once, so that
+// neither has run before the other exists. Their exit codes.
+std::vector<long> RunTogether(const std::string& program, const std::vector<std::string>& parameters) {
+  std::vector<PROCESS_INFORMATION> processes;
+  for (const std::string& parameter : parameters) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    std::string commandLine = "\"" + program + "\" " + parameter;
+    if (CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
+                       &startup, &process))
+      processes.push_back(process);
+  }
+  for (const PROCESS_INFORMATION& process : processes) ResumeThread(process.hThread);
+  std::vector<long> codes;
+  for (const PROCESS_INFORMATION& process : processes) {
+    DWORD code = 0;
+    const bool ended = WaitForSingleObject(process.hProcess, 120000) == WAIT_OBJECT_0;
+    if (!ended) TerminateProcess(process.hProcess, 1);
+    GetExitCodeProcess(process.hProcess, &code);
+    codes.push_back(ended ? static_cast<long>(code) : -1);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  return codes;
+}
+
 // Two silent installations started together, into one folder or into two: one installs, the
-// other changes nothing, and the entry and shortcuts name the one that installed.
+// other changes nothing, and the entry and shortcuts name the one that installed. A loaded
+// machine may still let the first end before the second looks for the lock; the second then
+// meets an installation (an upgrade in place, or one elsewhere that it refuses), and the pair is
+// started again, a few times at most.
 TEST_F(RecoveryRoadTest, TwoSilentInstallationsAtOnceInstallOnce) {
   for (bool sameFolder : {true, false}) {
     SCOPED_TRACE(sameFolder ? "one folder" : "two folders");
-    CleanUp();
-    fs::create_directories(FBase);
     const std::string folders[] = {FBase + "\\A\\", FBase + (sameFolder ? "\\A\\" : "\\B\\")};
-    StartedProcess runs[2];
-    for (int i = 0; i < 2; ++i)
-      runs[i] = StartProgram(Installer(), "/quiet \"/dir=" + folders[i] + "\" \"/downloaddir=" + FBase + "\\Downloads\"");
-    long codes[2];
-    for (int i = 0; i < 2; ++i) {
-      codes[i] = WaitForExit(runs[i], 120000);
-      EndProcess(runs[i]);
+    std::vector<long> codes;
+    for (int pair = 1; pair <= 3; ++pair) {
+      CleanUp();
+      fs::create_directories(FBase);
+      std::vector<std::string> parameters;
+      for (const std::string& folder : folders)
+        parameters.push_back("/quiet \"/dir=" + folder + "\" \"/downloaddir=" + FBase + "\\Downloads\"");
+      codes = RunTogether(Installer(), parameters);
+      ASSERT_EQ(codes.size(), 2u) << "the installers were not both started";
+      const bool oneAfterTheOther = std::count(codes.begin(), codes.end(), 0) == (sameFolder ? 2 : 1) &&
+                                    (sameFolder || std::count(codes.begin(), codes.end(), kExitInstalledElsewhere) == 1);
+      if (!oneAfterTheOther) break;
     }
     ASSERT_TRUE((codes[0] == 0 && codes[1] == kExitInstallerBusy) || (codes[0] == kExitInstallerBusy && codes[1] == 0))
         << codes[0] << " and " << codes[1];
