@@ -398,15 +398,7 @@ class UpgradeFullDiskRoadTest : public RoadTest, public testing::WithParamInterf
   }
   std::string Parameters() const override { return "/autoupdate " + FInstallDir; }
   // The clients of the installation, which hold their programs on the small drive.
-  void EndClients() {
-    for (ClientWindow client; (client = FindClientWindow(FInstallDir));) {
-      const HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, client.ProcessId);
-      if (!process) break;
-      TerminateProcess(process, 0);
-      WaitForSingleObject(process, 5000);
-      CloseHandle(process);
-    }
-  }
+  void EndClients() { EndClientsFrom(FInstallDir); }
   std::vector<std::string> Places() const {
     std::vector<std::string> places = ProductPlaces();
     places.push_back(FInstallDir);

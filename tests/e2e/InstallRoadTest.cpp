@@ -24,28 +24,9 @@ std::string WindowText(HWND window) {
   return text;
 }
 
-class InstallRoadTest : public RoadTest {
+class InstallRoadTest : public InstallationRoadTest {
  protected:
-  void SetUp() override {
-    CleanUp();
-    CreateDirectoryA(FBase.c_str(), nullptr);
-    RoadTest::SetUp();
-  }
-  void TearDown() override {
-    RoadTest::TearDown();
-    EndClient();
-    CleanUp();
-  }
-  void CleanUp() { RemoveProductPlaces({FBase}); }
-  void EndClient() {
-    const ClientWindow found = FindClientWindow(FBase + "\\");
-    if (!found) return;
-    HANDLE client = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, found.ProcessId);
-    if (!client) return;
-    TerminateProcess(client, 0);
-    WaitForSingleObject(client, 5000);
-    CloseHandle(client);
-  }
+  InstallRoadTest() : InstallationRoadTest("road") {}
 
   std::string Typed() { return WindowText(VisibleChildOfClass(FDriver.Window(), "Edit")); }
   // What the page's edit box shows once it shows expected, or what it shows when the time is up.
@@ -54,7 +35,6 @@ class InstallRoadTest : public RoadTest {
   }
   bool Shows(const std::string& text) { return WaitForChildCaptioned(text) != nullptr; }
 
-  const std::string FBase = "C:\\pelmora-road-" + std::to_string(GetCurrentProcessId());
 };
 
 TEST_F(InstallRoadTest, InstallsWhatTheUserChoseAndTheUninstallerTakesItAllAway) {
@@ -103,7 +83,7 @@ TEST_F(InstallRoadTest, InstallsWhatTheUserChoseAndTheUninstallerTakesItAllAway)
   }, kPatientMs);
   EXPECT_NE(report.find("Connection number: 90"), std::string::npos) << report;
   EXPECT_NE(report.find("Download folder: " + FBase + "\\Downloads\\"), std::string::npos) << report;
-  EndClient();
+  EndClientsFrom(FBase + "\\");
 
   // What the installation left.
   for (const char* file : {"Pelmora.Exe", "Uninstall.Exe", "PMInst.Dat", "UnInstall.dat"})

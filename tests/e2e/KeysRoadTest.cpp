@@ -27,31 +27,10 @@ const char kOlderTail[] = "an older version";
 
 std::string BuiltClient() { return ReadFile(BuildFolder() + "programs\\Pelmora.exe"); }
 
-void EndClientsFrom(const std::string& place) {
-  for (int i = 0; i < 20; ++i) {
-    const ClientWindow found = FindClientWindow(place);
-    if (!found) return;
-    HANDLE client = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, found.ProcessId);
-    if (!client) return;
-    TerminateProcess(client, 0);
-    WaitForSingleObject(client, 5000);
-    CloseHandle(client);
-  }
-}
 
-class KeysRoadTest : public RoadTest {
+class KeysRoadTest : public InstallationRoadTest {
  protected:
-  void SetUp() override {
-    CleanUp();
-    CreateDirectoryA(FBase.c_str(), nullptr);
-    RoadTest::SetUp();
-  }
-  void TearDown() override {
-    RoadTest::TearDown();
-    EndClientsFrom(FBase + "\\");
-    CleanUp();
-  }
-  void CleanUp() { RemoveProductPlaces({FBase}); }
+  KeysRoadTest() : InstallationRoadTest("keys") {}
 
   void Keys(const std::string& keys) {
     ASSERT_TRUE(PressKeys(FDriver.Window(), keys)) << "the wizard is not in front for " << keys;
@@ -85,7 +64,6 @@ class KeysRoadTest : public RoadTest {
     return box.Text;
   }
 
-  const std::string FBase = "C:\\pelmora-keys-" + std::to_string(GetCurrentProcessId());
 };
 
 TEST_F(KeysRoadTest, TheWholeInstallationWithTheKeyboardAlone) {

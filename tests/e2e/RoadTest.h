@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/SystemState.h"
 #include "tests/driver/BuildFolder.h"
+#include "tests/driver/ClientWindow.h"
 #include "tests/driver/MessageBoxes.h"
 #include "tests/driver/TestScale.h"
 #include "tests/driver/UiDriver.h"
@@ -234,6 +236,42 @@ class RoadTest : public testing::Test {
   StartedProcess FProcess;
   StartedProcess FRestarted;  // the wizard that "&Restart" started
   UiDriver FDriver;
+};
+
+// Ends the clients that run from the place, as a test's own clean-up does.
+inline void EndClientsFrom(const std::string& place) {
+  for (int i = 0; i < 20; ++i) {
+    const ClientWindow found = FindClientWindow(place);
+    if (!found) return;
+    HANDLE client = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, found.ProcessId);
+    if (!client) return;
+    TerminateProcess(client, 0);
+    WaitForSingleObject(client, 5000);
+    CloseHandle(client);
+  }
+}
+
+// A road of the wizard that installs into a folder of its own, FBase ("C:\pelmora-<name>-<process
+// id>"), made before the wizard starts: the product's places are cleared before the road and
+// after it, once the wizard and the clients it started from FBase have ended.
+class InstallationRoadTest : public RoadTest {
+ protected:
+  explicit InstallationRoadTest(const std::string& name)
+      : FBase("C:\\pelmora-" + name + "-" + std::to_string(GetCurrentProcessId())) {}
+
+  void SetUp() override {
+    CleanUp();
+    CreateDirectoryA(FBase.c_str(), nullptr);
+    RoadTest::SetUp();
+  }
+  void TearDown() override {
+    RoadTest::TearDown();
+    EndClientsFrom(FBase + "\\");
+    CleanUp();
+  }
+  void CleanUp() { system_state::RemoveProductPlaces({FBase}); }
+
+  const std::string FBase;
 };
 
 }  // namespace road

@@ -698,21 +698,11 @@ TEST_F(SilentInstallRoadTest, CurrentUserInstallsBesideAMachineInstallationAndRe
 }
 
 // The wizard started with "/log=": a person's installation, logged as the silent one is.
-class WizardLogRoadTest : public RoadTest {
+class WizardLogRoadTest : public InstallationRoadTest {
  protected:
-  void SetUp() override {
-    CleanUp();
-    CreateDirectoryA(FBase.c_str(), nullptr);
-    RoadTest::SetUp();
-  }
-  void TearDown() override {
-    RoadTest::TearDown();
-    CleanUp();
-  }
-  void CleanUp() { RemoveProductPlaces({FBase}); }
+  WizardLogRoadTest() : InstallationRoadTest("wizard-log") {}
   std::string Parameters() const override { return "\"/LOG=" + FLogFile + "\""; }
 
-  const std::string FBase = "C:\\pelmora-wizard-log-" + std::to_string(GetCurrentProcessId());
   const std::string FLogFile = FBase + "\\wizard log.txt";
 };
 

@@ -109,19 +109,9 @@ bool MakeEarlierWebLink(const std::string& file, const std::string& url) {
   return saved;
 }
 
-class UpgradeRoadTest : public RoadTest {
+class UpgradeRoadTest : public InstallationRoadTest {
  protected:
-  void SetUp() override {
-    RemoveProductPlaces({FBase});
-    CreateDirectoryA(FBase.c_str(), nullptr);
-    RoadTest::SetUp();
-  }
-  void TearDown() override {
-    RoadTest::TearDown();
-    DWORD id = 0;
-    for (int i = 0; i < 20 && (id = FindClientWindow(FBase + "\\").ProcessId) != 0; ++i) EndProcessById(id);
-    RemoveProductPlaces({FBase});
-  }
+  UpgradeRoadTest() : InstallationRoadTest("upgrade") {}
 
   // From the welcome page of a fresh wizard to the choice of the upgrade and its "&Next".
   void ChooseUpgrade(int first) {
@@ -135,7 +125,6 @@ class UpgradeRoadTest : public RoadTest {
     ASSERT_TRUE(FDriver.Click("&Next"));
   }
 
-  const std::string FBase = "C:\\pelmora-upgrade-" + std::to_string(GetCurrentProcessId());
 };
 
 TEST_F(UpgradeRoadTest, UpgradesTheInstallationThatTheSearchFound) {
@@ -194,8 +183,7 @@ class UnattendedRoadTest : public testing::Test {
     // An installer still at work would start a client after the clean-up.
     EndProcess(FInstaller);
     EndProcess(FWizard);
-    DWORD id = 0;
-    for (int i = 0; i < 20 && (id = FindClientWindow(FBase + "\\").ProcessId) != 0; ++i) EndProcessById(id);
+    EndClientsFrom(FBase + "\\");
     RemoveProductPlaces({FBase});
   }
 
