@@ -23,7 +23,7 @@
 #include "engine/GB_PelmoraP2P_exe.h"
 #include "engine/GB_Uninstall_exe.h"
 #include "core/RemovalList.h"
-#include "tests/common/DamagedInstaller.h"
+#include "tests/e2e/PatchedInstaller.h"
 #include "tests/common/SystemState.h"
 #include "tests/common/UninstallEntryCheck.h"
 #include "tests/driver/ClientWindow.h"
@@ -316,11 +316,8 @@ class DamagedPayloadRoadTest : public RoadTest, public testing::WithParamInterfa
     fs::create_directories(FBase);
     FBefore = TakeSnapshot(Places());
     // A damage that the start's check of the payloads cannot see: the run's unpacking finds it.
-    const std::string installer = damaged_installer::WithPayloadDamaged(
-        ReadFile(BuildFolder() + "Install_Pelmora.exe"), GetParam().Payload(), damaged_installer::TSum::Matching);
-    ASSERT_FALSE(installer.empty()) << "the stored stream of " << GetParam().File
-                                    << " or its checksum is not in the installer once";
-    std::ofstream(InstallerPath(), std::ios::binary) << installer;
+    ASSERT_EQ(InstallerWithDamaged(FBase + "\\", GetParam().Payload()), InstallerPath())
+        << "the stored stream of " << GetParam().File << " or its checksum is not in the installer once";
     RoadTest::SetUp();
   }
   void TearDown() override {

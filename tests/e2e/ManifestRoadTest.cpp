@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "engine/GB_PelmoraP2P_exe.h"
-#include "tests/common/DamagedInstaller.h"
+#include "tests/e2e/PatchedInstaller.h"
 #include "tests/common/SystemState.h"
 #include "tests/common/UninstallEntryCheck.h"
 #include "tests/e2e/RoadTest.h"
@@ -112,7 +112,6 @@ class ManifestRoadTest : public testing::Test {
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, kRunRecordKey);
   }
-  std::string Installer() const { return BuildFolder() + "Install_Pelmora.exe"; }
   // The silent switch, with the manifest's folder switch naming the folder when one is given.
   std::string Silent(const std::string& installDir = "") const {
     std::string parameters = FManifest.Switches.at("Silent");
@@ -193,10 +192,8 @@ class ManifestReturnCodesRoadTest : public ManifestRoadTest {
            return TRun{"", silent};
          }},
         {9, "custom", [=, this]() {
-           const std::string copy = FBase + "\\Install_Pelmora.exe";
-           std::ofstream(copy, std::ios::binary) << damaged_installer::WithPayloadDamaged(
-               ReadFile(Installer()), GB_PelmoraP2P_exe::Payload(), damaged_installer::TSum::AsBuilt);
-           return TRun{copy, silent};
+           return TRun{InstallerWithDamaged(FBase + "\\", GB_PelmoraP2P_exe::Payload(), damaged_installer::TSum::AsBuilt),
+                       silent};
          }},
         {10, "alreadyInstalled", [=, this]() {
            EXPECT_EQ(RunToEnd(Installer(), Silent(InstallDir())), 0);

@@ -45,17 +45,6 @@ void Kill(StartedProcess& process) {
   EndProcess(process);
 }
 
-// The installer with one byte of a program's stored stream changed: with its checksum as built,
-// a damaged download; with a matching one, a damage only the unpacking finds.
-std::string InstallerWithDamaged(const std::string& folder, const TPayload& payload,
-                                 damaged_installer::TSum sum = damaged_installer::TSum::Matching) {
-  const std::string bytes = damaged_installer::WithPayloadDamaged(ReadFile(Installer()), payload, sum);
-  if (bytes.empty()) return "";
-  const std::string path = folder + "Install_Pelmora.exe";
-  std::ofstream(path, std::ios::binary) << bytes;
-  return path;
-}
-
 // The files of a folder whose names match a mask such as "~Pelmora.Exe.*".
 std::vector<std::string> FilesMatching(const std::string& folder, const std::string& mask) {
   std::vector<std::string> names;
