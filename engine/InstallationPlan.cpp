@@ -21,11 +21,11 @@ constexpr int kShortcutsDonePercent = 93;
 // The chosen folder first, then the fallbacks in turn; a fallback's folders that could not be
 // completed are undone before the next is tried. Only the last one's failure ends the run,
 // before anything is written.
-std::string SettleInstallDir(TInstallationSettled& settled, TRunActions& actions, TRunContext& context) {
+std::string SettleInstallDir(TInstallationSettled& settled, TRunSystem& system, TRunContext& context) {
   std::string& installDir = settled.InstallDir;
   installDir = WithBackslash(installDir);
-  const std::string programFiles = actions.ShellFolder(TShellPlace::ProgramFiles);
-  const std::string localAppData = actions.ShellFolder(TShellPlace::LocalAppData);
+  const std::string programFiles = system.ShellFolder(TShellPlace::ProgramFiles);
+  const std::string localAppData = system.ShellFolder(TShellPlace::LocalAppData);
   const std::string candidates[] = {
       installDir,
       programFiles.empty() ? "" : programFiles + "\\" + kProgramFilesFallbackFolder + "\\",
@@ -41,7 +41,7 @@ std::string SettleInstallDir(TInstallationSettled& settled, TRunActions& actions
     const std::size_t mark = context.Mark();
     // The record names the folder before any of it is made, so that the next start may undo it.
     context.SetInstallDir(candidate);
-    if (MakeRecordedFolder(candidate, TFolderLevels::WithParents, actions, context)) {
+    if (MakeRecordedFolder(candidate, TFolderLevels::WithParents, system, context)) {
       installDir = candidate;
       return journalled(installDir);
     }
@@ -50,15 +50,15 @@ std::string SettleInstallDir(TInstallationSettled& settled, TRunActions& actions
   installDir = "C:\\Pelmora\\";
   context.SetInstallDir(installDir);
   context.WillMakeFolder(installDir);
-  actions.MakeFolder(installDir);
+  system.MakeFolder(installDir);
   return journalled(installDir);
 }
 
-std::string SettleAppDataDir(TInstallationSettled& settled, TRunActions& actions, TRunContext& context) {
-  const std::string localAppData = actions.ShellFolder(TShellPlace::LocalAppData);
+std::string SettleAppDataDir(TInstallationSettled& settled, TRunSystem& system, TRunContext& context) {
+  const std::string localAppData = system.ShellFolder(TShellPlace::LocalAppData);
   const std::string perUser = localAppData.empty() ? settled.InstallDir : localAppData + "\\" + kProductFolder + "\\";
   settled.AppDataDir =
-      perUser != settled.InstallDir && MakeRecordedFolder(perUser, TFolderLevels::WithParents, actions, context)
+      perUser != settled.InstallDir && MakeRecordedFolder(perUser, TFolderLevels::WithParents, system, context)
           ? perUser
           : settled.InstallDir;
   settled.ClientDataDir = settled.AppDataDir;
@@ -67,14 +67,14 @@ std::string SettleAppDataDir(TInstallationSettled& settled, TRunActions& actions
 
 // The start-menu folder and its four shortcuts, then the desktop shortcut. A shortcut that
 // cannot be saved is passed over; a shell link object that cannot be made leaves out the rest.
-std::string CreateShortcuts(const std::string& installDir, bool desktopShortcut, TRunActions& actions,
+std::string CreateShortcuts(const std::string& installDir, bool desktopShortcut, TRunSystem& system,
                             TRunContext& context) {
-  std::string notSaved = CreateStartMenuLinks(installDir, TShortcutRun::Installation, actions, context);
+  std::string notSaved = CreateStartMenuLinks(installDir, TShortcutRun::Installation, system, context);
   context.Progress.SetProgressPercent(kStartMenuShortcutsPercent);
   std::string made = "start menu";
   if (desktopShortcut) {
-    const std::string desktop = actions.ShellFolder(TShellPlace::Desktop);
-    if (!desktop.empty()) notSaved += CreateLinkOrPassOver(DesktopLink(installDir, desktop), actions, context);
+    const std::string desktop = system.ShellFolder(TShellPlace::Desktop);
+    if (!desktop.empty()) notSaved += CreateLinkOrPassOver(DesktopLink(installDir, desktop), system, context);
     made += " and desktop";
   }
   return made + NotSavedDetail(notSaved);
@@ -83,34 +83,34 @@ std::string CreateShortcuts(const std::string& installDir, bool desktopShortcut,
 // The folders that the installation registered in this folder made, as its removal list names
 // them. Only the registered installation's list counts: a list that anyone put into a folder
 // that was there could otherwise pass the folder off as the product's.
-std::vector<std::string> FoldersMadeByEarlierInstallation(const std::string& installDir, TRunActions& actions) {
-  const std::string registered = actions.RegisteredInstallDir();
-  if (registered.empty() || !actions.SameFolder(registered, installDir)) return {};
-  return FoldersMadeBy(actions.ReadSmallFile(installDir + kRemovalListFile));
+std::vector<std::string> FoldersMadeByEarlierInstallation(const std::string& installDir, TRunSystem& system) {
+  const std::string registered = system.RegisteredInstallDir();
+  if (registered.empty() || !system.SameFolder(registered, installDir)) return {};
+  return FoldersMadeBy(system.ReadSmallFile(installDir + kRemovalListFile));
 }
 
 }  // namespace
 
 void WriteInstallationDataFile(const std::string& path, const TInstallationInputs& inputs,
-                               TInstallationSettled& settled, TRunActions& actions, TRunProgress& progress) {
+                               TInstallationSettled& settled, TRunSystem& system, TRunProgress& progress) {
   const TDataFileSettings header{settled.ClientDataDir, settled.DownloadDir, inputs.ReleaseCode,
                                  inputs.ConnectionKind};
   // The client wants the download folder without its trailing backslash; the settled folder
   // changes, so a second file written later has it without the backslash in the header too.
   settled.DownloadDir = ClientDownloadDir(settled.DownloadDir);
-  actions.WriteDataFile(path, header, [&progress](int percent) {
+  system.WriteDataFile(path, header, [&progress](int percent) {
     progress.SetProgressPercent(percent);
     if (percent == kDataFileHeaderPercent) progress.ProcessMessages();
   });
 }
 
-TRunPlan InstallationPlan(const TInstallationInputs& inputs, TInstallationSettled& settled, TRunActions& actions,
+TRunPlan InstallationPlan(const TInstallationInputs& inputs, TInstallationSettled& settled, TRunSystem& system,
                           long long payloadTotal) {
   // The steps share one copy of the inputs, and settle into the caller's settled.
   const auto shared = std::make_shared<const TInstallationInputs>(inputs);
   const TInstallationInputs& in = *shared;
   TInstallationSettled& s = settled;
-  TRunActions& a = actions;
+  TRunSystem& a = system;
   const auto entryWritten = std::make_shared<bool>(false);
   // The folders that an earlier installation in the same folder made: this run finds them there,
   // yet they are the product's to remove.

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/RunActions.h"
+#include "engine/RunSystem.h"
 #include "engine/RunPlan.h"
 
 // What the installation run is given: the choices of the pages or of the command line.
@@ -35,10 +35,10 @@ struct TInstallationSettled {
 
 // The bar runs to payloadTotal and a tenth more, for the steps after the payloads. The plan
 // keeps its own copy of the inputs and settles into settled as its steps run; settled and the
-// actions must outlive it.
-TRunPlan InstallationPlan(const TInstallationInputs& inputs, TInstallationSettled& settled, TRunActions& actions,
+// system must outlive it.
+TRunPlan InstallationPlan(const TInstallationInputs& inputs, TInstallationSettled& settled, TRunSystem& system,
                           long long payloadTotal);
 
 // Writes one client data file of the run, moving the bar to the writer's progress points.
 void WriteInstallationDataFile(const std::string& path, const TInstallationInputs& inputs,
-                               TInstallationSettled& settled, TRunActions& actions, TRunProgress& progress);
+                               TInstallationSettled& settled, TRunSystem& system, TRunProgress& progress);

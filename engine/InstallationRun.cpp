@@ -17,14 +17,13 @@ void MakeFolder(std::string folder) {
 
 void WriteInstallationDataFile(const std::string& path, const TInstallationInputs& inputs,
                                TInstallationSettled& settled, TRunProgress& progress) {
-  TWindowsRunActions actions;
-  WriteInstallationDataFile(path, inputs, settled, actions, progress);
+  TWindowsRunSystem system;
+  WriteInstallationDataFile(path, inputs, settled, system, progress);
 }
 
 void InstallationRun(const TInstallationInputs& inputs, TInstallationSettled& settled, TRunProgress& progress,
                      TRunJournal& journal) {
-  TWindowsRunActions actions;
   TWindowsRunSystem system;
   settled = TInstallationSettled::Before(inputs);
-  RunPlan(InstallationPlan(inputs, settled, actions, kPayloadTotal), system, progress, journal);
+  RunPlan(InstallationPlan(inputs, settled, system, kPayloadTotal), system, progress, journal);
 }

@@ -18,34 +18,7 @@
 #include "core/RunRecord.h"
 #include "engine/RunJournal.h"
 #include "engine/RunProgress.h"
-
-// The computer as the runner sees it: what exists before a change, where the record is kept,
-// and how a recorded change is undone or committed. The Windows one is engine/WindowsRun.h.
-class TRunSystem {
- public:
-  virtual bool FolderExists(const std::string& folder) = 0;
-  virtual bool FileExists(const std::string& path) = 0;
-  virtual bool KeyExists(const std::string& key) = 0;
-  // The text of a value; false when the key has no such value.
-  virtual bool ReadValue(const std::string& key, const std::string& name, std::string& text) = 0;
-  // The number of a value (REG_DWORD); false when the key has no such value of that kind.
-  virtual bool ReadNumber(const std::string& key, const std::string& name, std::uint32_t& number) = 0;
-  // A new name beside the file, under which the file is kept while the run goes on.
-  virtual std::string AsideName(const std::string& path) = 0;
-  // Moves the file to that name; raises when it cannot.
-  virtual void MoveAside(const std::string& path, const std::string& aside) = 0;
-  // Keeps the record, whole, where the next start looks for it; raises when it cannot.
-  virtual void SaveRecord(const TRunRecord& record) = 0;
-  virtual void RemoveRecord() = 0;
-  // Undoes one change; raises when it cannot. Undoing a change that was recorded but never
-  // made does nothing.
-  virtual void Undo(const TRunEntry& change) = 0;
-  // Makes one change final (removes a file kept aside); raises when it cannot.
-  virtual void Commit(const TRunEntry& change) = 0;
-
- protected:
-  ~TRunSystem() = default;
-};
+#include "engine/RunSystem.h"
 
 struct TRunPlan;
 

@@ -2,15 +2,15 @@
 
 #include "core/ProductNames.h"
 
-bool MakeRecordedFolder(const std::string& folder, TFolderLevels levels, TRunActions& actions, TRunContext& context) {
+bool MakeRecordedFolder(const std::string& folder, TFolderLevels levels, TRunSystem& system, TRunContext& context) {
   if (context.FolderExists(folder)) return true;
   const std::size_t mark = context.Mark();
   context.WillMakeFolder(folder);
   try {
     if (levels == TFolderLevels::LastOnly)
-      actions.MakeFolderLevel(folder);
+      system.MakeFolderLevel(folder);
     else
-      actions.MakeFolder(folder);
+      system.MakeFolder(folder);
   } catch (const EInOutError&) {
     // Told by the check below.
   }
@@ -19,23 +19,23 @@ bool MakeRecordedFolder(const std::string& folder, TFolderLevels levels, TRunAct
   return false;
 }
 
-TPlanStep UninstallerStep(const std::string& installDir, TRunActions& actions) {
+TPlanStep UninstallerStep(const std::string& installDir, TRunSystem& system) {
   return {.Name = "Uninstaller",
           .Work =
-              [&installDir, &actions](TRunContext& context) {
+              [&installDir, &system](TRunContext& context) {
                 const std::string path = installDir + kUninstallerFile;
                 context.WillWrite(path);
-                actions.ExtractUninstaller(path);
+                system.ExtractUninstaller(path);
                 return path;
               },
           .Listed = [&installDir] { return listed::Uninstaller(installDir); }};
 }
 
-std::string CreateLinkOrPassOver(const TLinkSpec& link, TRunActions& actions, TRunContext& context) {
+std::string CreateLinkOrPassOver(const TLinkSpec& link, TRunSystem& system, TRunContext& context) {
   const std::size_t mark = context.Mark();
   context.WillWrite(link.File);
   try {
-    actions.CreateLink(link);
+    system.CreateLink(link);
     return "";
   } catch (const EFCreateError& failure) {
     context.UndoSince(mark);
@@ -60,16 +60,16 @@ std::string RemoveFormerLinkOrPassOver(const std::string& path, TRunContext& con
 
 }  // namespace
 
-std::string CreateStartMenuLinks(const std::string& installDir, TShortcutRun run, TRunActions& actions,
+std::string CreateStartMenuLinks(const std::string& installDir, TShortcutRun run, TRunSystem& system,
                                  TRunContext& context) {
-  const std::string programs = actions.ShellFolder(TShellPlace::Programs);
+  const std::string programs = system.ShellFolder(TShellPlace::Programs);
   if (programs.empty()) return "";
   const std::string menu = StartMenuFolder(programs);
-  MakeRecordedFolder(menu, TFolderLevels::LastOnly, actions, context);
+  MakeRecordedFolder(menu, TFolderLevels::LastOnly, system, context);
   std::string notSaved;
   for (const std::string& former : FormerWebLinks(programs)) notSaved += RemoveFormerLinkOrPassOver(former, context);
   for (const TLinkSpec& link : StartMenuLinks(installDir, run, programs))
-    notSaved += CreateLinkOrPassOver(link, actions, context);
+    notSaved += CreateLinkOrPassOver(link, system, context);
   return notSaved;
 }
 

@@ -14,25 +14,25 @@ std::string RetryNotice(int attempt) {
 namespace {
 
 // One attempt at the client program. A running program that holds it changes nothing.
-std::string ReplaceClient(const std::string& installDir, TRunActions& actions, TRunContext& context) {
+std::string ReplaceClient(const std::string& installDir, TRunSystem& system, TRunContext& context) {
   const std::string path = installDir + kClientProgramFile;
-  actions.CheckReplaceable(path);
+  system.CheckReplaceable(path);
   context.WillWrite(path);
-  actions.ExtractClient(path, context.Progress.PayloadProgress());
+  system.ExtractClient(path, context.Progress.PayloadProgress());
   return path;
 }
 
 // An attempt that found the program held by a running client shows its notice and waits for
 // what holds it to end, within its bound, so the next one comes as soon as the client has gone;
 // the last one too, and then its failure ends the run.
-TRetryPolicy ClientAttempts(const std::string& installDir, TRunActions& actions, const TNoticeEvent& showNotice,
+TRetryPolicy ClientAttempts(const std::string& installDir, TRunSystem& system, const TNoticeEvent& showNotice,
                             unsigned secondMs) {
-  return {kUpgradeAttempts, [&installDir, &actions, showNotice, secondMs](const std::exception& failure, int attempt) {
+  return {kUpgradeAttempts, [&installDir, &system, showNotice, secondMs](const std::exception& failure, int attempt) {
             const auto* held = dynamic_cast<const EFCreateError*>(&failure);
             const std::string path = installDir + kClientProgramFile;
-            if (!held || !actions.IsHeldByRunningProgram(*held, path)) return false;
+            if (!held || !system.IsHeldByRunningProgram(*held, path)) return false;
             showNotice(RetryNotice(attempt));
-            actions.WaitUntilFree(path, kRetryWaitSeconds * secondMs);
+            system.WaitUntilFree(path, kRetryWaitSeconds * secondMs);
             showNotice("");
             return true;
           }};
@@ -41,24 +41,24 @@ TRetryPolicy ClientAttempts(const std::string& installDir, TRunActions& actions,
 // The entry of the upgraded installation tells its new version. An entry that names another
 // folder belongs to the installation there, and is left alone. Its size is measured from the
 // installation's files as the upgrade leaves them.
-std::string RenewUninstallEntry(const std::string& installDir, TRunActions& actions, TRunContext& context) {
-  const std::string registered = actions.RegisteredInstallDir();
-  if (!registered.empty() && !actions.SameFolder(registered, installDir))
+std::string RenewUninstallEntry(const std::string& installDir, TRunSystem& system, TRunContext& context) {
+  const std::string registered = system.RegisteredInstallDir();
+  if (!registered.empty() && !system.SameFolder(registered, installDir))
     return "left alone: it names the installation in " + registered;
   context.WillSetValues(kUninstallKey, UninstallEntryNames());
-  actions.RegisterUninstall(installDir);
+  system.RegisterUninstall(installDir);
   std::vector<std::string> files = context.WrittenFiles();
-  const std::string localAppData = actions.ShellFolder(TShellPlace::LocalAppData);
-  const std::string desktop = actions.ShellFolder(TShellPlace::Desktop);
+  const std::string localAppData = system.ShellFolder(TShellPlace::LocalAppData);
+  const std::string desktop = system.ShellFolder(TShellPlace::Desktop);
   for (const std::string& file :
        {installDir + kDataFileCopyFile, installDir + kRemovalListFile, installDir + kDataFile,
         localAppData.empty() ? std::string() : localAppData + "\\" + kProductFolder + "\\" + kDataFile,
         desktop.empty() ? std::string() : DesktopLink(installDir, desktop).File})
     if (!file.empty()) files.push_back(file);
   long long bytes = 0;
-  for (const std::string& file : files) bytes += actions.FileSize(file);
+  for (const std::string& file : files) bytes += system.FileSize(file);
   const TEntryValue size = EstimatedSizeValue(bytes);
-  actions.SetUninstallValue(size);
+  system.SetUninstallValue(size);
   return std::string(kUninstallKey) + ", " + std::to_string(size.Number) + " KB";
 }
 
@@ -66,19 +66,19 @@ std::string RenewUninstallEntry(const std::string& installDir, TRunActions& acti
 // list, and its uninstaller would remove nothing: the upgrade that repairs it writes one for what
 // it finds (the per-user data folder when there is one, the desktop shortcut when it is there).
 // A list that is there stays as the installation wrote it.
-std::string WriteMissingRemovalList(const std::string& installDir, TRunActions& actions, TRunContext& context) {
+std::string WriteMissingRemovalList(const std::string& installDir, TRunSystem& system, TRunContext& context) {
   const std::string path = installDir + kRemovalListFile;
   if (context.FileExists(path)) return "";
   const std::string step = "Removal list";
   context.Journal.StepStarted(step);
   try {
-    const std::string localAppData = actions.ShellFolder(TShellPlace::LocalAppData);
+    const std::string localAppData = system.ShellFolder(TShellPlace::LocalAppData);
     const std::string userData = localAppData.empty() ? std::string() : localAppData + "\\" + kProductFolder + "\\";
     const std::string dataDir = !userData.empty() && context.FolderExists(userData) ? userData : installDir;
-    const std::string desktop = actions.ShellFolder(TShellPlace::Desktop);
+    const std::string desktop = system.ShellFolder(TShellPlace::Desktop);
     const bool desktopShortcut = !desktop.empty() && context.FileExists(DesktopLink(installDir, desktop).File);
     context.WillWrite(path);
-    actions.WriteWholeFile(path, RemovalListText(RemovalListLines(dataDir, installDir, dataDir, desktopShortcut)));
+    system.WriteWholeFile(path, RemovalListText(RemovalListLines(dataDir, installDir, dataDir, desktopShortcut)));
   } catch (const Exception& failure) {
     context.Journal.StepEnded(step, TStepResult::Abandoned, failure.what());
     throw;
@@ -89,11 +89,11 @@ std::string WriteMissingRemovalList(const std::string& installDir, TRunActions& 
 
 }  // namespace
 
-TRunPlan UpgradePlan(const std::string& installDir, bool autoUpdate, TRunActions& actions,
+TRunPlan UpgradePlan(const std::string& installDir, bool autoUpdate, TRunSystem& system,
                      const TNoticeEvent& showNotice, unsigned secondMs, long long payloadTotal) {
   const auto shared = std::make_shared<const std::string>(installDir);
   const std::string& dir = *shared;
-  TRunActions& a = actions;
+  TRunSystem& a = system;
   TRunPlan plan;
   plan.Kind = "upgrade";
   plan.BarMaximum = payloadTotal;

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/RunActions.h"
+#include "engine/RunSystem.h"
 #include "engine/RunPlan.h"
 
 inline constexpr int kUpgradeAttempts = 21;
@@ -26,6 +26,6 @@ using TNoticeEvent = std::function<void(const std::string& text)>;
 
 // installDir ends in "\". secondMs is the length of one second of its waits. Only a client
 // program that a running program holds is tried again; any other failure ends the run at once,
-// and so does the last attempt's, after its notice and wait. The actions must outlive the plan.
-TRunPlan UpgradePlan(const std::string& installDir, bool autoUpdate, TRunActions& actions,
+// and so does the last attempt's, after its notice and wait. The system must outlive the plan.
+TRunPlan UpgradePlan(const std::string& installDir, bool autoUpdate, TRunSystem& system,
                      const TNoticeEvent& showNotice, unsigned secondMs, long long payloadTotal);

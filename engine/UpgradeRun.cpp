@@ -5,8 +5,7 @@
 
 void UpgradeRun(const std::string& installDir, bool autoUpdate, TRunProgress& progress, TRunJournal& journal,
                 const TNoticeEvent& showNotice, unsigned secondMs) {
-  TWindowsRunActions actions;
   TWindowsRunSystem system;
-  RunPlan(UpgradePlan(installDir, autoUpdate, actions, showNotice, secondMs, kPayloadTotal), system, progress,
+  RunPlan(UpgradePlan(installDir, autoUpdate, system, showNotice, secondMs, kPayloadTotal), system, progress,
           journal);
 }

@@ -18,7 +18,7 @@
 #include "platform/ShellFolders.h"
 #include "platform/SystemError.h"
 
-std::string TWindowsRunActions::ShellFolder(TShellPlace place) {
+std::string TWindowsRunSystem::ShellFolder(TShellPlace place) {
   switch (place) {
     case TShellPlace::ProgramFiles: return ::ShellFolder(CSIDL_PROGRAM_FILES);
     case TShellPlace::LocalAppData: return ::ShellFolder(CSIDL_LOCAL_APPDATA);
@@ -28,7 +28,7 @@ std::string TWindowsRunActions::ShellFolder(TShellPlace place) {
   return {};
 }
 
-long long TWindowsRunActions::FileSize(const std::string& path) {
+long long TWindowsRunSystem::FileSize(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
       (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
@@ -36,11 +36,11 @@ long long TWindowsRunActions::FileSize(const std::string& path) {
   return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-void TWindowsRunActions::MakeFolder(const std::string& folder) { ::MakeFolder(folder); }
+void TWindowsRunSystem::MakeFolder(const std::string& folder) { ::MakeFolder(folder); }
 
-void TWindowsRunActions::MakeFolderLevel(const std::string& folder) { CreateDirectoryA(folder.c_str(), nullptr); }
+void TWindowsRunSystem::MakeFolderLevel(const std::string& folder) { CreateDirectoryA(folder.c_str(), nullptr); }
 
-void TWindowsRunActions::CheckReplaceable(const std::string& path) {
+void TWindowsRunSystem::CheckReplaceable(const std::string& path) {
   // A running program holds its file: it cannot be opened for exclusive writing.
   const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -55,12 +55,12 @@ void TWindowsRunActions::CheckReplaceable(const std::string& path) {
 // A running program's file gives a sharing violation, or, where the system keeps the image
 // mapped, access denied; the latter only counts when a process really runs that program (a
 // folder of the program's name, or a file without rights, gives it too).
-bool TWindowsRunActions::IsHeldByRunningProgram(const EFCreateError& failure, const std::string& path) {
+bool TWindowsRunSystem::IsHeldByRunningProgram(const EFCreateError& failure, const std::string& path) {
   if (failure.ErrorCode == ERROR_SHARING_VIOLATION || failure.ErrorCode == ERROR_LOCK_VIOLATION) return true;
   return failure.ErrorCode == ERROR_ACCESS_DENIED && IsProgramRunning(path);
 }
 
-void TWindowsRunActions::WaitUntilFree(const std::string& path, unsigned milliseconds) {
+void TWindowsRunSystem::WaitUntilFree(const std::string& path, unsigned milliseconds) {
   const ULONGLONG start = GetTickCount64();
   if (WaitForProgramEnd(path, milliseconds) != TProgramEnd::NoneRan) return;
   // Nothing known runs the program: another program holds its file. A look at it now and then.
@@ -77,32 +77,32 @@ void TWindowsRunActions::WaitUntilFree(const std::string& path, unsigned millise
     TMessagePump::Instance().ProcessMessagesUntil(GetTickCount64(), std::min(kLookMs, milliseconds - elapsed));
 }
 
-void TWindowsRunActions::ExtractClient(const std::string& path, TProgressSink& progress) {
+void TWindowsRunSystem::ExtractClient(const std::string& path, TProgressSink& progress) {
   GB_PelmoraP2P_exe::ExtractPayload(path, &progress);
 }
 
-void TWindowsRunActions::ExtractUninstaller(const std::string& path) { GB_Uninstall_exe::ExtractPayload(path); }
+void TWindowsRunSystem::ExtractUninstaller(const std::string& path) { GB_Uninstall_exe::ExtractPayload(path); }
 
-void TWindowsRunActions::WriteDataFile(const std::string& path, const TDataFileSettings& header,
+void TWindowsRunSystem::WriteDataFile(const std::string& path, const TDataFileSettings& header,
                                        const std::function<void(int percent)>& progress) {
   ::WriteDataFile(path, header, progress);
 }
 
-void TWindowsRunActions::RegisterUninstall(const std::string& installDir) { ::RegisterUninstall(installDir); }
+void TWindowsRunSystem::RegisterUninstall(const std::string& installDir) { ::RegisterUninstall(installDir); }
 
-void TWindowsRunActions::SetUninstallValue(const TEntryValue& value) { ::SetUninstallValue(value); }
+void TWindowsRunSystem::SetUninstallValue(const TEntryValue& value) { ::SetUninstallValue(value); }
 
-std::string TWindowsRunActions::RegisteredInstallDir() { return RegisteredInstallation().InstallDir; }
+std::string TWindowsRunSystem::RegisteredInstallDir() { return RegisteredInstallation().InstallDir; }
 
-bool TWindowsRunActions::SameFolder(const std::string& a, const std::string& b) { return ::SameFolder(a, b); }
+bool TWindowsRunSystem::SameFolder(const std::string& a, const std::string& b) { return ::SameFolder(a, b); }
 
-void TWindowsRunActions::CreateLink(const TLinkSpec& link) { ::CreateLink(link); }
+void TWindowsRunSystem::CreateLink(const TLinkSpec& link) { ::CreateLink(link); }
 
-void TWindowsRunActions::WriteWholeFile(const std::string& path, const std::string& text) {
+void TWindowsRunSystem::WriteWholeFile(const std::string& path, const std::string& text) {
   ::WriteWholeFile(path, text);
 }
 
-std::string TWindowsRunActions::ReadSmallFile(const std::string& path) {
+std::string TWindowsRunSystem::ReadSmallFile(const std::string& path) {
   std::string text;
   return ::ReadSmallFile(path, text) ? text : std::string();
 }

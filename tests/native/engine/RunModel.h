@@ -14,7 +14,7 @@
 
 #include "core/FolderName.h"
 #include "core/Progress.h"
-#include "engine/RunActions.h"
+#include "engine/RunSystem.h"
 #include "engine/RunPlan.h"
 #include "engine/UninstallEntry.h"
 
@@ -80,8 +80,10 @@ inline TMachine FreshMachine() {
 constexpr long long kClientC = 1000, kClientU = 3000, kUninstallerC = 200, kUninstallerU = 300;
 constexpr long long kPayloadTotal = kClientC + kClientU + kUninstallerC + kUninstallerU;
 
-// The record and undo on the model. Every save is remembered with the machine as it was then,
-// so a test can cut the run off at any of them.
+// The computer as a run sees it, on the model: the runs' work, the record and its undo. Every
+// save is remembered with the machine as it was then, so a test can cut the run off at any of
+// them. Fault, when set, is called with each action's name and path before the action and may
+// raise to make it fail.
 class TModelSystem final : public TRunSystem {
  public:
   explicit TModelSystem(TMachine& machine) : Machine(machine) {}
@@ -152,24 +154,6 @@ class TModelSystem final : public TRunSystem {
       default: break;
     }
   }
-
-  TMachine& Machine;
-  std::string Record;  // the saved record; empty when none is kept
-  std::vector<TSave> Saves;
-  std::vector<std::string> Saved;  // the text of every record saved, in order
-  bool FailSaves = false;
-  std::size_t SavesBeforeFailure = 0;  // with FailSaves: the saves that still succeed
-  std::string FailUndoOf;
-
- private:
-  int FAsides = 0;
-};
-
-// The runs' work on the model. Fault, when set, is called with each action's name and path
-// before the action and may raise to make it fail.
-class TModelActions final : public TRunActions {
- public:
-  explicit TModelActions(TMachine& machine) : Machine(machine) {}
 
   std::string ShellFolder(TShellPlace place) override {
     if (Unknown.count(place)) return "";
@@ -252,7 +236,6 @@ class TModelActions final : public TRunActions {
     return Machine.HasFile(path) ? Machine.Files.at(Lower(path)) : std::string();
   }
 
-  TMachine& Machine;
   std::set<std::string> Held;  // lower-case paths a running program holds
   long long HolderEndsAt = -1; // when, on the model's clock, the holder ends; -1: never
   long long Clock = 0;         // milliseconds, moved on by the waits
@@ -269,7 +252,16 @@ class TModelActions final : public TRunActions {
   std::set<TShellPlace> Unknown;
   std::function<void(const std::string& action, const std::string& path)> Fault;
 
+  TMachine& Machine;
+  std::string Record;  // the saved record; empty when none is kept
+  std::vector<TSave> Saves;
+  std::vector<std::string> Saved;  // the text of every record saved, in order
+  bool FailSaves = false;
+  std::size_t SavesBeforeFailure = 0;  // with FailSaves: the saves that still succeed
+  std::string FailUndoOf;
+
  private:
+  int FAsides = 0;
   bool Blocked(const std::string& path) const { return Machine.HasFile(path); }
   void SetValue(const TEntryValue& value) {
     Machine.Keys[Lower(kUninstallKey)][value.Name] = value.IsNumber ? NumberText(value.Number) : value.Text;

@@ -70,7 +70,7 @@ class InstallationPlanTest : public testing::Test {
   TRunPlan Plan() {
     const TInstallationInputs inputs{FInstallDir, FDesktop, FDownloadDir, FReleaseCode, 2};
     FSettled = TInstallationSettled::Before(inputs);
-    return InstallationPlan(inputs, FSettled, FActions, kPayloadTotal);
+    return InstallationPlan(inputs, FSettled, FSystem, kPayloadTotal);
   }
   // Runs the plan; the failure that ended it, or "" when it ended well. The settings then hold
   // what it settled, as the installer's do.
@@ -93,8 +93,8 @@ class InstallationPlanTest : public testing::Test {
     FInstallDir = "C:\\Program Files\\Pelmora P2P";
     FDownloadDir = "D:\\Downloads\\";
     FJournal.Lines.clear();
-    FActions.Fault = nullptr;
-    FActions.Unknown.clear();
+    FSystem.Fault = nullptr;
+    FSystem.Unknown.clear();
   }
   // The computer as a whole installation leaves it.
   TMachine Installed() {
@@ -132,7 +132,6 @@ class InstallationPlanTest : public testing::Test {
   bool FDesktop = true;
   TMachine FMachine = FreshMachine();
   TModelSystem FSystem{FMachine};
-  TModelActions FActions{FMachine};
   TRecordingProgress FProgress;
   TRecordingJournal FJournal;
 };
@@ -198,7 +197,7 @@ TEST_F(InstallationPlanTest, TheRemovalListComesFromWhatTheStepsPutInPlace) {
       FInstallDir = "D:\\Apps\\Pelmora";
       FMachine.AddFolder("D:\\");
       FDesktop = desktop;
-      if (!dataFolder) FActions.Unknown.insert(TShellPlace::LocalAppData);
+      if (!dataFolder) FSystem.Unknown.insert(TShellPlace::LocalAppData);
       ASSERT_EQ(Run(), "");
       const std::string data = dataFolder ? kDataDir : "D:\\Apps\\Pelmora\\";
       // The run made D:\Apps\ too: it goes with the installation.
@@ -230,13 +229,13 @@ TEST_F(InstallationPlanTest, AFailureThatEndsTheRunLeavesTheComputerAsItWas) {
     Fresh();
     if (std::string(fault.Step) == "Installation folder") {
       // Every folder is refused: the chosen one, the fallbacks and the last resort.
-      FActions.Fault = [](const std::string& action, const std::string&) {
+      FSystem.Fault = [](const std::string& action, const std::string&) {
         if (action == "MakeFolder") throw EInOutError(5);
       };
       FInstallDir = "C:\\Elsewhere\\Pelmora";
-      FActions.Unknown = {TShellPlace::ProgramFiles, TShellPlace::LocalAppData};
+      FSystem.Unknown = {TShellPlace::ProgramFiles, TShellPlace::LocalAppData};
     } else {
-      FActions.Fault = [&fault](const std::string& action, const std::string& path) {
+      FSystem.Fault = [&fault](const std::string& action, const std::string& path) {
         if (action == fault.Action && (fault.Path.empty() || Lower(path) == Lower(fault.Path))) throw EInOutError(112);
       };
     }
@@ -260,7 +259,7 @@ TEST_F(InstallationPlanTest, AFailureOverAnEarlierInstallationPutsItBack) {
   FMachine.Keys[Lower(kUninstallKey)].erase("UninstallString");
   FMachine.Keys[Lower(kUninstallKey)]["EstimatedSize"] = NumberText(7);
   const TMachine before = FMachine;
-  FActions.Fault = [](const std::string& action, const std::string&) {
+  FSystem.Fault = [](const std::string& action, const std::string&) {
     if (action == "WriteWholeFile") throw EInOutError(112);
   };
   FInstallDir = kInstallDir;
@@ -286,7 +285,7 @@ TEST_F(InstallationPlanTest, AFailureOfAStepTheInstallationCanDoWithoutIsPassedO
   for (const TPassedOverFault& fault : faults) {
     SCOPED_TRACE(fault.Step);
     Fresh();
-    FActions.Fault = [&fault](const std::string& action, const std::string& path) {
+    FSystem.Fault = [&fault](const std::string& action, const std::string& path) {
       if (action == fault.Action && (action != std::string("WriteDataFile") || Lower(path).find("pminst") != std::string::npos))
         throw EInOutError(5);
     };
@@ -306,7 +305,7 @@ TEST_F(InstallationPlanTest, AFailureOfAStepTheInstallationCanDoWithoutIsPassedO
 TEST_F(InstallationPlanTest, ACopyOfTheDataFilePassedOverKeepsTheEarlierCopy) {
   ASSERT_EQ(Run(), "");
   FMachine.Files[Lower(kInstallDir + "PMInst.Dat")] = "an earlier copy";
-  FActions.Fault = [](const std::string& action, const std::string& path) {
+  FSystem.Fault = [](const std::string& action, const std::string& path) {
     if (action == "WriteDataFile" && Lower(path).find("pminst") != std::string::npos) throw EInOutError(112);
   };
   FInstallDir = kInstallDir;
@@ -323,7 +322,7 @@ TEST_F(InstallationPlanTest, AShortcutThatCannotBeSavedIsPassedOverAndTheNextOne
   const std::string help = kMenu + "Pelmora P2P Help.url";
   FMachine.AddFolder(kMenu);
   FMachine.Files[Lower(help)] = "an earlier help link";
-  FActions.Fault = [&help](const std::string& action, const std::string& path) {
+  FSystem.Fault = [&help](const std::string& action, const std::string& path) {
     if (action == "CreateLink" && path == help) throw EFCreateError(path, "Access denied.", 5);
   };
   ASSERT_EQ(Run(), "");
@@ -341,7 +340,7 @@ TEST_F(InstallationPlanTest, AShortcutThatCannotBeSavedIsPassedOverAndTheNextOne
 // Without a shell link object there are no shortcuts at all: the step is passed over, and what
 // it had made (the start menu's folder) goes again.
 TEST_F(InstallationPlanTest, AShellLinkObjectThatCannotBeMadeLeavesOutTheShortcutsAnd92) {
-  FActions.Fault = [](const std::string& action, const std::string&) {
+  FSystem.Fault = [](const std::string& action, const std::string&) {
     if (action == "CreateLink") throw Exception("Class not registered");
   };
   ASSERT_EQ(Run(), "");
@@ -362,7 +361,7 @@ TEST_F(InstallationPlanTest, AFolderThatCannotBeMadeFallsBackAndLeavesNoHalfOfIt
   // fallback, and the parent it made for the chosen one goes again.
   FInstallDir = "D:\\New\\Pelmora";
   FMachine.AddFolder("D:\\");
-  FActions.Fault = [this](const std::string& action, const std::string& path) {
+  FSystem.Fault = [this](const std::string& action, const std::string& path) {
     if (action == "MakeFolder" && path == "D:\\New\\Pelmora\\") {
       FMachine.AddFolder("D:\\New\\");
       throw EInOutError(123);
@@ -382,7 +381,7 @@ TEST_F(InstallationPlanTest, AFolderThatCannotBeMadeFallsBackAndLeavesNoHalfOfIt
 TEST_F(InstallationPlanTest, ARecordThatCannotBeKeptEndsTheRunBeforeItsFirstChange) {
   FSystem.FailSaves = true;
   std::vector<std::string> actions;
-  FActions.Fault = [&](const std::string& action, const std::string&) { actions.push_back(action); };
+  FSystem.Fault = [&](const std::string& action, const std::string&) { actions.push_back(action); };
   const TMachine before = FMachine;
   const std::string failure = Run();
   EXPECT_EQ(failure.rfind("The installation cannot keep the record that would undo it if it were cut off (I/O error 5).", 0),
@@ -395,7 +394,7 @@ TEST_F(InstallationPlanTest, ARecordThatCannotBeKeptEndsTheRunBeforeItsFirstChan
 TEST_F(InstallationPlanTest, ARecordThatCannotBeKeptLaterIsJournalledOnceAndTheRunStillUndoesItself) {
   FSystem.FailSaves = true;
   FSystem.SavesBeforeFailure = 1;
-  FActions.Fault = [](const std::string& action, const std::string&) {
+  FSystem.Fault = [](const std::string& action, const std::string&) {
     if (action == "WriteWholeFile") throw EInOutError(112);
   };
   const TMachine before = FMachine;
@@ -406,7 +405,7 @@ TEST_F(InstallationPlanTest, ARecordThatCannotBeKeptLaterIsJournalledOnceAndTheR
 
 TEST_F(InstallationPlanTest, AChangeThatCannotBeUndoneStaysRecordedForTheNextStart) {
   FSystem.FailUndoOf = kInstallDir + "Pelmora.Exe";
-  FActions.Fault = [](const std::string& action, const std::string&) {
+  FSystem.Fault = [](const std::string& action, const std::string&) {
     if (action == "WriteWholeFile") throw EInOutError(112);
   };
   EXPECT_EQ(Run(), "I/O error 112");
@@ -440,7 +439,7 @@ TEST_F(InstallationPlanTest, ARunCutOffAtAnyPointIsUndoneFromItsRecord) {
 
 TEST_F(InstallationPlanTest, TheUndoCountsTheChangesItUndid) {
   std::size_t changes = 0;
-  FActions.Fault = [&](const std::string& action, const std::string&) {
+  FSystem.Fault = [&](const std::string& action, const std::string&) {
     if (action != "WriteWholeFile") return;
     changes = ParseRunRecord(FSystem.Record).ChangesNewestFirst().size();
     throw EInOutError(112);
@@ -510,7 +509,7 @@ class UpgradePlanTest : public testing::Test {
   }
   std::string Run(bool autoUpdate = false) {
     try {
-      RunPlan(UpgradePlan(kInstallDir, autoUpdate, FActions, FShowNotice, 7, kPayloadTotal), FSystem, FProgress,
+      RunPlan(UpgradePlan(kInstallDir, autoUpdate, FSystem, FShowNotice, 7, kPayloadTotal), FSystem, FProgress,
               FJournal);
     } catch (const Exception& failure) {
       return failure.what();
@@ -542,7 +541,6 @@ class UpgradePlanTest : public testing::Test {
 
   TMachine FMachine = FreshMachine();
   TModelSystem FSystem{FMachine};
-  TModelActions FActions{FMachine};
   TRecordingProgress FProgress;
   TRecordingJournal FJournal;
   std::vector<std::string> FNotices;
@@ -560,7 +558,7 @@ TEST_F(UpgradePlanTest, TheEarlierWebLinksGiveWayToInternetShortcuts) {
   EXPECT_EQ(FMachine, expected) << "the earlier web links are gone, and nothing is kept of them";
 
   FMachine = before;
-  FActions.Fault = [](const std::string& action, const std::string& path) {
+  FSystem.Fault = [](const std::string& action, const std::string& path) {
     if (action == "CreateLink" && path.find("Uninstall") != std::string::npos) throw Exception("Class not registered");
   };
   EXPECT_EQ(Run(), "Class not registered");
@@ -590,9 +588,9 @@ TEST_F(UpgradePlanTest, StepsComeInTheirOrderAndTheUnattendedOneWaitsFirst) {
   };
   std::vector<TStepRow> unattended = interactive;
   unattended.insert(unattended.begin() + 1, {"Waiting for the client to end", false, EndRun, {}});
-  EXPECT_EQ(Rows(UpgradePlan(kInstallDir, false, FActions, FShowNotice, 7, kPayloadTotal)), interactive);
-  EXPECT_EQ(Rows(UpgradePlan(kInstallDir, true, FActions, FShowNotice, 7, kPayloadTotal)), unattended);
-  EXPECT_EQ(UpgradePlan(kInstallDir, false, FActions, FShowNotice, 7, kPayloadTotal).BarMaximum, kPayloadTotal);
+  EXPECT_EQ(Rows(UpgradePlan(kInstallDir, false, FSystem, FShowNotice, 7, kPayloadTotal)), interactive);
+  EXPECT_EQ(Rows(UpgradePlan(kInstallDir, true, FSystem, FShowNotice, 7, kPayloadTotal)), unattended);
+  EXPECT_EQ(UpgradePlan(kInstallDir, false, FSystem, FShowNotice, 7, kPayloadTotal).BarMaximum, kPayloadTotal);
 }
 
 // A folder that lacks its removal list (an installation left half made) gets one, naming the
@@ -630,8 +628,8 @@ TEST_F(UpgradePlanTest, AnUpgradeReplacesBothProgramsAndTheMenuLinksAndDropsTheK
   ASSERT_EQ(Run(true), "");
   EXPECT_EQ(FMachine, expected) << "nothing kept aside is left";
   // No client runs: the unattended wait for its end ends at once.
-  using TWait = TModelActions::TWait;
-  EXPECT_EQ(FActions.Waits, (std::vector<TWait>{{kClient, kUnattendedWaitSeconds * 7, 0}}));
+  using TWait = TModelSystem::TWait;
+  EXPECT_EQ(FSystem.Waits, (std::vector<TWait>{{kClient, kUnattendedWaitSeconds * 7, 0}}));
   EXPECT_EQ(FProgress.Waited, std::vector<unsigned>{});
   EXPECT_EQ(FProgress.Percents.back(), 100);
   EXPECT_EQ(FSystem.Record, "");
@@ -664,7 +662,7 @@ TEST_F(UpgradePlanTest, TheEntryOfTheUpgradedInstallationTellsTheNewVersionAndAn
 // next attempt comes at that end: the program is replaced as the client ends, never a fixed time
 // later. The unattended run waits for the client's end first, within a bound of its own.
 TEST_F(UpgradePlanTest, AttemptsWaitForTheHoldersEndNotAFixedTime) {
-  using TWait = TModelActions::TWait;
+  using TWait = TModelSystem::TWait;
   const unsigned wait = kRetryWaitSeconds * 7, first = kUnattendedWaitSeconds * 7;
   const struct {
     const char* Case;
@@ -684,14 +682,14 @@ TEST_F(UpgradePlanTest, AttemptsWaitForTheHoldersEndNotAFixedTime) {
     SetUp();
     FJournal.Lines.clear();
     FNotices.clear();
-    FActions.Waits.clear();
-    FActions.Clock = 0;
-    FActions.Held = {Lower(kClient)};
-    FActions.HolderEndsAt = c.EndsAt;
+    FSystem.Waits.clear();
+    FSystem.Clock = 0;
+    FSystem.Held = {Lower(kClient)};
+    FSystem.HolderEndsAt = c.EndsAt;
     ASSERT_EQ(Run(c.AutoUpdate), "");
     EXPECT_EQ(FMachine, Upgraded());
-    EXPECT_EQ(FActions.Waits, c.Waits);
-    EXPECT_EQ(FActions.Clock, c.EndsAt) << "the program was not replaced at its holder's end";
+    EXPECT_EQ(FSystem.Waits, c.Waits);
+    EXPECT_EQ(FSystem.Clock, c.EndsAt) << "the program was not replaced at its holder's end";
     EXPECT_EQ(FProgress.Waited, std::vector<unsigned>{}) << "a fixed wait";
     std::vector<std::string> attempts, notices;
     for (int attempt = 1; attempt < c.Attempts; ++attempt) {
@@ -706,7 +704,7 @@ TEST_F(UpgradePlanTest, AttemptsWaitForTheHoldersEndNotAFixedTime) {
 
 // Every attempt the run makes has its notice, the last one too, and its wait; then the run ends.
 TEST_F(UpgradePlanTest, AClientHeldThroughAllAttemptsEndsTheRunWithNothingChanged) {
-  FActions.Held = {Lower(kClient)};
+  FSystem.Held = {Lower(kClient)};
   const TMachine before = FMachine;
   EXPECT_EQ(Run(), "Cannot create file \"" + kClient + "\". Sharing violation.");
   EXPECT_EQ(FMachine, before);
@@ -715,7 +713,7 @@ TEST_F(UpgradePlanTest, AClientHeldThroughAllAttemptsEndsTheRunWithNothingChange
   std::vector<std::string> notices;
   for (int attempt = 1; attempt <= kUpgradeAttempts; ++attempt) notices.insert(notices.end(), {RetryNotice(attempt), ""});
   EXPECT_EQ(FNotices, notices);
-  EXPECT_EQ(FActions.Waits, std::vector<TModelActions::TWait>(kUpgradeAttempts, {kClient, kRetryWaitSeconds * 7, kRetryWaitSeconds * 7}));
+  EXPECT_EQ(FSystem.Waits, std::vector<TModelSystem::TWait>(kUpgradeAttempts, {kClient, kRetryWaitSeconds * 7, kRetryWaitSeconds * 7}));
   EXPECT_EQ(FSystem.Record, "");
 }
 
@@ -726,23 +724,23 @@ TEST_F(UpgradePlanTest, AnyOtherFailureEndsTheRunAtOnceWithTheEarlierVersionInPl
     std::function<void()> Plant;
   } cases[] = {
       {"damaged payload",
-       [this] { FActions.Fault = [](const std::string& a, const std::string&) { if (a == "ExtractClient") throw Exception("Error"); }; }},
+       [this] { FSystem.Fault = [](const std::string& a, const std::string&) { if (a == "ExtractClient") throw Exception("Error"); }; }},
       {"full disk",
-       [this] { FActions.Fault = [](const std::string& a, const std::string&) { if (a == "ExtractClient") throw EInOutError(112); }; }},
+       [this] { FSystem.Fault = [](const std::string& a, const std::string&) { if (a == "ExtractClient") throw EInOutError(112); }; }},
       {"a folder of the program's name",
        [this] {
          FMachine.Files.erase(Lower(kInstallDir + "Pelmora.Exe"));
          FMachine.AddFolder(kInstallDir + "Pelmora.Exe");
        }},
       {"the uninstaller",
-       [this] { FActions.Fault = [](const std::string& a, const std::string&) { if (a == "ExtractUninstaller") throw EInOutError(112); }; }},
+       [this] { FSystem.Fault = [](const std::string& a, const std::string&) { if (a == "ExtractUninstaller") throw EInOutError(112); }; }},
       {"a shell link object",
-       [this] { FActions.Fault = [](const std::string& a, const std::string&) { if (a == "CreateLink") throw Exception("Class not registered"); }; }},
+       [this] { FSystem.Fault = [](const std::string& a, const std::string&) { if (a == "CreateLink") throw Exception("Class not registered"); }; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Case);
     SetUp();
-    FActions.Fault = nullptr;
+    FSystem.Fault = nullptr;
     FJournal.Lines.clear();
     FNotices.clear();
     c.Plant();
