@@ -133,13 +133,7 @@ TRunPlan InstallationPlan(const TInstallationInputs& inputs, TInstallationSettle
       // An earlier client in the folder is replaced; one that runs holds its program and ends the run.
       {.Name = "Client program",
        .Work =
-           [&s, &a](TRunContext& context) {
-             const std::string path = s.InstallDir + kClientProgramFile;
-             a.CheckReplaceable(path);
-             context.WillWrite(path);
-             a.ExtractClient(path, context.Progress.PayloadProgress());
-             return path;
-           },
+           [&s, &a](TRunContext& context) { return ReplaceClientProgram(s.InstallDir, a, context); },
        .Listed = [&s] { return listed::ClientProgram(s.InstallDir); }},
       UninstallerStep(s.InstallDir, a),
       // An earlier client's data files beside the program would be read in place of the new one.
@@ -159,8 +153,7 @@ TRunPlan InstallationPlan(const TInstallationInputs& inputs, TInstallationSettle
        .OnFailure = TOnFailure::GoOn,
        .Work =
            [&s, &a, entryWritten](TRunContext& context) {
-             context.WillSetValues(kUninstallKey, UninstallEntryNames());
-             a.RegisterUninstall(s.InstallDir);
+             RegisterRecordedEntry(s.InstallDir, a, context);
              *entryWritten = true;
              return std::string(kUninstallKey);
            },
@@ -178,9 +171,8 @@ TRunPlan InstallationPlan(const TInstallationInputs& inputs, TInstallationSettle
        .Work =
            [shared, &in, &s, &a](TRunContext& context) {
              const std::string path = s.AppDataDir + kDataFile;
-             context.WillWrite(path);
-             WriteInstallationDataFile(path, in, s, a, context.Progress);
-             return path;
+             return WriteRecordedFile(path, context,
+                                      [&] { WriteInstallationDataFile(path, in, s, a, context.Progress); });
            },
        .Listed = [&s] { return listed::DataFile(s.AppDataDir); }},
       // The copy beside the program is a convenience; the client reads the per-user file.
@@ -189,9 +181,8 @@ TRunPlan InstallationPlan(const TInstallationInputs& inputs, TInstallationSettle
        .Work =
            [shared, &in, &s, &a](TRunContext& context) {
              const std::string path = s.InstallDir + kDataFileCopyFile;
-             context.WillWrite(path);
-             WriteInstallationDataFile(path, in, s, a, context.Progress);
-             return path;
+             return WriteRecordedFile(path, context,
+                                      [&] { WriteInstallationDataFile(path, in, s, a, context.Progress); });
            },
        .Listed = [&s] { return listed::DataFileCopy(s.InstallDir); }},
       // Without the list the uninstaller would remove nothing. It names the folders that were
@@ -200,14 +191,14 @@ TRunPlan InstallationPlan(const TInstallationInputs& inputs, TInstallationSettle
        .Work =
            [&s, &a, earlierMade](TRunContext& context) {
              const std::string path = s.InstallDir + kRemovalListFile;
-             context.WillWrite(path);
-             std::vector<TListedItem> items = context.Plan().ListedItems();
-             std::vector<std::string> made = *earlierMade;
-             for (const std::string& folder : context.MadeFolders()) made.push_back(folder);
-             for (const TListedItem& item : listed::FolderOrigins(s.InstallDir, s.AppDataDir, made))
-               items.push_back(item);
-             a.WriteWholeFile(path, RemovalListText(RemovalListLines(std::move(items))));
-             return path;
+             return WriteRecordedFile(path, context, [&] {
+               std::vector<TListedItem> items = context.Plan().ListedItems();
+               std::vector<std::string> made = *earlierMade;
+               for (const std::string& folder : context.MadeFolders()) made.push_back(folder);
+               for (const TListedItem& item : listed::FolderOrigins(s.InstallDir, s.AppDataDir, made))
+                 items.push_back(item);
+               a.WriteWholeFile(path, RemovalListText(RemovalListLines(std::move(items))));
+             });
            },
        .Listed = [&s] { return listed::RemovalList(s.InstallDir); }},
       // The entry's size is what the run wrote, measured once all of it is there; the

@@ -19,14 +19,29 @@ bool MakeRecordedFolder(const std::string& folder, TFolderLevels levels, TRunSys
   return false;
 }
 
+std::string WriteRecordedFile(const std::string& path, TRunContext& context, const std::function<void()>& write) {
+  context.WillWrite(path);
+  write();
+  return path;
+}
+
+std::string ReplaceClientProgram(const std::string& installDir, TRunSystem& system, TRunContext& context) {
+  const std::string path = installDir + kClientProgramFile;
+  system.CheckReplaceable(path);
+  return WriteRecordedFile(path, context, [&] { system.ExtractClient(path, context.Progress.PayloadProgress()); });
+}
+
+void RegisterRecordedEntry(const std::string& installDir, TRunSystem& system, TRunContext& context) {
+  context.WillSetValues(kUninstallKey, UninstallEntryNames());
+  system.RegisterUninstall(installDir);
+}
+
 TPlanStep UninstallerStep(const std::string& installDir, TRunSystem& system) {
   return {.Name = "Uninstaller",
           .Work =
               [&installDir, &system](TRunContext& context) {
                 const std::string path = installDir + kUninstallerFile;
-                context.WillWrite(path);
-                system.ExtractUninstaller(path);
-                return path;
+                return WriteRecordedFile(path, context, [&] { system.ExtractUninstaller(path); });
               },
           .Listed = [&installDir] { return listed::Uninstaller(installDir); }};
 }

@@ -1,10 +1,11 @@
 #pragma once
 // Parts of steps that both runs' plans share.
 
+#include <functional>
 #include <string>
 
-#include "engine/RunSystem.h"
 #include "engine/RunPlan.h"
+#include "engine/RunSystem.h"
 
 // How much of a folder's path the run may make: all of its missing parents, or only its last level.
 enum class TFolderLevels { WithParents, LastOnly };
@@ -12,6 +13,18 @@ enum class TFolderLevels { WithParents, LastOnly };
 // Makes the folder unless it is there, recorded for the run's undo before anything is made.
 // False when it is still not there afterwards; what was made for it is undone then.
 bool MakeRecordedFolder(const std::string& folder, TFolderLevels levels, TRunSystem& system, TRunContext& context);
+
+// Writes the file with write, recorded for the run's undo first (one that is there already is
+// kept aside until the run commits); returns its path.
+std::string WriteRecordedFile(const std::string& path, TRunContext& context, const std::function<void()>& write);
+
+// Puts the client program into the installation folder in place of an earlier one, which a
+// running client may hold: CheckReplaceable raises then, before anything is recorded.
+std::string ReplaceClientProgram(const std::string& installDir, TRunSystem& system, TRunContext& context);
+
+// Writes the uninstall entry of the installation in installDir, all but its size, its earlier
+// values recorded for the run's undo first.
+void RegisterRecordedEntry(const std::string& installDir, TRunSystem& system, TRunContext& context);
 
 // The step that writes the uninstaller into the installation folder (which must outlive the
 // plan): without it the installation could never be removed.

@@ -13,15 +13,6 @@ std::string RetryNotice(int attempt) {
 
 namespace {
 
-// One attempt at the client program. A running program that holds it changes nothing.
-std::string ReplaceClient(const std::string& installDir, TRunSystem& system, TRunContext& context) {
-  const std::string path = installDir + kClientProgramFile;
-  system.CheckReplaceable(path);
-  context.WillWrite(path);
-  system.ExtractClient(path, context.Progress.PayloadProgress());
-  return path;
-}
-
 // An attempt that found the program held by a running client shows its notice and waits for
 // what holds it to end, within its bound, so the next one comes as soon as the client has gone;
 // the last one too, and then its failure ends the run.
@@ -45,8 +36,7 @@ std::string RenewUninstallEntry(const std::string& installDir, TRunSystem& syste
   const std::string registered = system.RegisteredInstallDir();
   if (!registered.empty() && !system.SameFolder(registered, installDir))
     return "left alone: it names the installation in " + registered;
-  context.WillSetValues(kUninstallKey, UninstallEntryNames());
-  system.RegisterUninstall(installDir);
+  RegisterRecordedEntry(installDir, system, context);
   std::vector<std::string> files = context.WrittenFiles();
   const std::string localAppData = system.ShellFolder(TShellPlace::LocalAppData);
   const std::string desktop = system.ShellFolder(TShellPlace::Desktop);
@@ -77,8 +67,9 @@ std::string WriteMissingRemovalList(const std::string& installDir, TRunSystem& s
     const std::string dataDir = !userData.empty() && context.FolderExists(userData) ? userData : installDir;
     const std::string desktop = system.ShellFolder(TShellPlace::Desktop);
     const bool desktopShortcut = !desktop.empty() && context.FileExists(DesktopLink(installDir, desktop).File);
-    context.WillWrite(path);
-    system.WriteWholeFile(path, RemovalListText(RemovalListLines(dataDir, installDir, dataDir, desktopShortcut)));
+    WriteRecordedFile(path, context, [&] {
+      system.WriteWholeFile(path, RemovalListText(RemovalListLines(dataDir, installDir, dataDir, desktopShortcut)));
+    });
   } catch (const Exception& failure) {
     context.Journal.StepEnded(step, TStepResult::Abandoned, failure.what());
     throw;
@@ -111,7 +102,7 @@ TRunPlan UpgradePlan(const std::string& installDir, bool autoUpdate, TRunSystem&
                             return std::string();
                           }});
   plan.Steps.push_back({.Name = "Client program",
-                        .Work = [shared, &dir, &a](TRunContext& context) { return ReplaceClient(dir, a, context); },
+                        .Work = [shared, &dir, &a](TRunContext& context) { return ReplaceClientProgram(dir, a, context); },
                         .Retry = ClientAttempts(dir, a, showNotice, secondMs)});
   plan.Steps.push_back(UninstallerStep(dir, a));
   plan.Steps.push_back({.Name = "Shortcuts", .End = TBarMark::AtMaximum(), .Work = [shared, &dir, &a](TRunContext& context) {
